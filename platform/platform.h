@@ -1,0 +1,116 @@
+// The platform layer: everything the game needs from the machine it runs on.
+// Two implementations sit behind this one header: the SDL2 desktop and the
+// headless harness (virtual clock, scripted input, screenshots). Game code
+// includes only this header, never SDL.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Window messages, as the game's window procedure sees them.
+enum MessageType : int {
+    MsgNone = 0,
+    MsgCreate,     // window created
+    MsgTimer,      // one frame tick
+    MsgKeyDown,    // param = key code
+    MsgKeyUp,      // param = key code
+    MsgMouseMove,  // x, y in device pixels
+    MsgMouseDown,  // left button / stylus down
+    MsgMouseUp,    // left button / stylus up
+    MsgActivate,   // param 0: the window became inactive
+    MsgClose,      // the window is asked to close
+    MsgDestroy,    // the window is gone
+    MsgPaint,      // paint the client area
+    MsgCommand,    // param = command id (40003 About, 1 ignored)
+    MsgSettingChange,
+};
+
+struct Message {
+    int type = MsgNone;
+    int32_t param = 0; // key code, command id or activation state
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// Display properties as the device reports them. Pitches are in bytes and
+// either may be negative on a rotated display.
+struct DisplayProperties {
+    uint32_t width;
+    uint32_t height;
+    int32_t xPitch;
+    int32_t yPitch;
+    int32_t bitsPerPixel;
+    uint32_t formatFlags; // 0x80: 565 pixels, 0x40: 555 pixels
+};
+
+// The display driver's raw frame-buffer description; width 0 when the device
+// has none.
+struct RawFrameInfo {
+    uint16_t format;
+    uint16_t bitsPerPixel;
+    uint16_t* frame;
+    int32_t xStride;
+    int32_t yStride;
+    int32_t width;
+    int32_t height;
+};
+
+// --- display and keys ---
+DisplayProperties platformDisplayProperties();
+RawFrameInfo platformRawFrameInfo();
+int platformOpenInput();
+int platformOpenDisplay();           // non-zero on success
+void platformCloseDisplay();         // a second close is harmless
+void platformCloseInput();           // a second close is harmless
+void platformSuspend();
+uint16_t* platformBeginDraw();       // pixel (0, 0) of the display frame, or null
+int platformEndDraw();               // shows the frame written since begin-draw
+void platformRawFrameWritten();      // raw frame-buffer mode: a frame was copied in
+void platformDefaultKeys(uint16_t keys[8]); // up, down, left, right, A, B, C, start
+
+// --- clock ---
+uint32_t platformTicks();            // milliseconds
+void platformSleep(uint32_t ms);     // the headless clock advances without sleeping
+
+// --- messages ---
+// Blocks until the next message; false when the run is over (quit).
+bool platformGetMessage(Message* message);
+void platformPostMessage(const Message& message);
+void platformPostQuit(int code);
+int platformQuitCode();
+void platformPaintLoading(const char* text); // text centred on the client area
+void platformShowAbout();                    // modal; returns at once headless
+
+// --- files ---
+// Turns a game path such as "\Sounds\sblam.wav" into a path under the game
+// folder. Returns false (and an empty path) for a path that would leave it.
+bool platformGamePath(const char* relative, char* out, size_t outSize);
+// Where the save files are read and written: the game folder, or the user's
+// data folder when the game folder is not writable.
+bool platformSavePath(const char* name, char* out, size_t outSize);
+// Writes a file so that a crash leaves either the old file or the new one:
+// temporary file in the same folder, flush, rename over. Returns false and
+// prints one line to stderr on failure.
+bool platformWriteFileAtomic(const char* path, const void* data, size_t size);
+
+// --- resources built into the executable ---
+// name is e.g. "bitmaps/157.bmp" or "embedded/count3.wav".
+bool platformResource(const char* name, const uint8_t** data, size_t* size);
+
+// --- audio ---
+// The mixer callback fills `frames` mono 16-bit samples; it runs on the
+// audio thread. Returns false when there is no device (headless, CI, no sound
+// card): the game then runs silently.
+typedef void (*AudioMixFunction)(int16_t* out, int frames);
+bool platformOpenAudio(int rate, AudioMixFunction mix);
+void platformCloseAudio();
+// Headless audio log: one line "TICK CALL ARGS" per sound-library call.
+bool platformAudioLogEnabled();
+void platformAudioLog(const char* callAndArgs);
+
+// --- harness hooks ---
+// The game registers a writer of its state as one JSON object; the headless
+// harness calls it for --state and --state-at.
+typedef void (*StateWriter)(void* file); // file is a FILE*
+void platformSetStateWriter(StateWriter writer);
+bool platformIsHeadless();

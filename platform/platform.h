@@ -114,3 +114,9 @@ void platformAudioLog(const char* callAndArgs);
 typedef void (*StateWriter)(void* file); // file is a FILE*
 void platformSetStateWriter(StateWriter writer);
 bool platformIsHeadless();
+// Chooses the device profile ("240x320", "240x240", "176x220", "raw",
+// "240x320-rotated"); false for an unknown name. Call before the game starts.
+bool platformUseDevice(const char* profile);
+// The last presented frame, upright as the player sees it (row-major,
+// screen-sized); null before the first frame.
+const uint16_t* platformLastFrame(int* width, int* height);

@@ -1,0 +1,52 @@
+// Race rendering: the road projection, the environment renderers with their
+// tunnels and trackside structures, and the race scene with its HUD.
+//
+// The projected positions (objectRow, objectX, objectScale, cameraPan) live
+// with the race state (race/race.h); this folder writes them every frame.
+#pragma once
+
+#include <cstdint>
+
+// --- fixed tables, built once at start-up ---
+// Row d (1..198) holds d entries: texture rows 1..99 spread evenly over a
+// segment painted across d - 1 screen rows.
+constexpr int rowTextureRows = 199;
+extern int16_t rowTextureTable[rowTextureRows][rowTextureRows];
+
+// Ship hover offsets by phase (0..19).
+extern const int hoverTable[20];
+
+// Exhaust positions per ship model 1..6 (index 0 unused), pixels at the
+// 64-pixel sprite size.
+struct ExhaustRow {
+    int spread, drop, leftX, rightX, leftY, rightY;
+};
+extern ExhaustRow exhaustTable[7];
+
+void buildRowTextureTable();
+// Everything start-up builds for the race view: rowTextureTable and the
+// scene's fixed tables.
+void buildRenderTables();
+
+// --- per-frame state ---
+extern int playerHoverPhase;
+extern int farSizeUnit; // Dakhonhill and Salthiem: size unit of segment 17's first row
+
+// --- projection ---
+// Single-precision row of depth z (segments ahead of the player).
+float depthRow(float z);
+// Projects the 18 visible segments and paints them far to near.
+void projectRoad();
+// The segment renderer of the current environment.
+void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nearRightX,
+                   int farRightX, int segment);
+
+// --- scene ---
+// The race step's last action: backdrop, panorama scroll, scene, present.
+void drawRaceFrame();
+void drawRaceScene();
+
+// The nine-digit code shown under an endless-race result, and the address it
+// is submitted at.
+int recordCode(int distance);
+extern const char* const recordAddress;

@@ -78,6 +78,8 @@ bool platformGetMessage(Message* message);
 void platformPostMessage(const Message& message);
 void platformPostQuit(int code);
 int platformQuitCode();
+bool platformQuitRequested();
+int platformTickIndex(); // timer messages delivered so far
 void platformPaintLoading(const char* text); // text centred on the client area
 void platformShowAbout();                    // modal; returns at once headless
 

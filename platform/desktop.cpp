@@ -1,0 +1,419 @@
+// The desktop backend: an SDL2 window showing the device's picture scaled by
+// whole factors, keyboard, mouse and gamepads turned into device messages,
+// the audio device, and the frame pace of the handheld.
+#include <SDL.h>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+
+namespace {
+
+DesktopOptions options;
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+SDL_GameController* pad = nullptr;
+SDL_AudioDeviceID audioDevice = 0;
+AudioMixFunction mixer = nullptr;
+uint32_t periodMs = 33;
+uint32_t nextTimer = 0;
+std::vector<uint16_t> shown; // the last frame, kept for redraws
+int shownWidth = 0;
+int shownHeight = 0;
+int padStickX = 0;
+int padStickY = 0;
+bool leftButtonDown = false;
+
+constexpr uint32_t tickBase = 1000; // the game treats a tick count of 0 as "unset"
+
+uint32_t ticks() { return SDL_GetTicks() + tickBase; }
+void sleepMs(uint32_t ms) { SDL_Delay(ms); }
+
+void redraw() {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (!shown.empty()) {
+        SDL_UpdateTexture(texture, nullptr, shown.data(), shownWidth * 2);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+void framePresented(const std::vector<uint16_t>& upright, int width, int height) {
+    shown = upright;
+    shownWidth = width;
+    shownHeight = height;
+    redraw();
+}
+
+// A tiny 3x5 font, enough for the "Loading..." paint before the first frame.
+void paintLoading(const char* text) {
+    static const struct {
+        char c;
+        uint16_t rows;
+    } glyphs[] = {{'L', 0x7924}, {'o', 0x2B50}, {'a', 0x7AF0}, {'d', 0x3AC9}, {'i', 0x2482},
+                  {'n', 0x5B70}, {'g', 0x62EB}, {'.', 0x2000}, {' ', 0}};
+    int width = deviceScreenWidth();
+    int height = deviceScreenHeight();
+    std::vector<uint16_t> frame(static_cast<size_t>(width * height), 0xFFFF);
+    int scale = 2;
+    int length = static_cast<int>(std::strlen(text));
+    int x0 = (width - length * 4 * scale) / 2;
+    int y0 = (height - 5 * scale) / 2;
+    for (int i = 0; i < length; ++i) {
+        uint16_t bits = 0;
+        for (const auto& g : glyphs) {
+            if (g.c == text[i]) {
+                bits = g.rows;
+            }
+        }
+        for (int row = 0; row < 5; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                if ((bits >> (row * 3 + (2 - col))) & 1) {
+                    for (int s = 0; s < scale * scale; ++s) {
+                        int x = x0 + (i * 4 + col) * scale + s % scale;
+                        int y = y0 + row * scale + s / scale;
+                        if (x >= 0 && x < width && y >= 0 && y < height) {
+                            frame[static_cast<size_t>(y * width + x)] = 0;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    framePresented(frame, width, height);
+}
+
+void showAbout() {
+    char text[128];
+    std::snprintf(text, sizeof(text), "Varlox\nVersion %s", VARLOX_VERSION);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About Varlox", text, window);
+}
+
+void audioCallback(void*, Uint8* stream, int length) {
+    if (mixer != nullptr) {
+        mixer(reinterpret_cast<int16_t*>(stream), length / 2);
+    } else {
+        std::memset(stream, 0, static_cast<size_t>(length));
+    }
+}
+
+bool openAudio(int rate, AudioMixFunction mix) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = audioCallback;
+    mixer = mix;
+    audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (audioDevice == 0) {
+        mixer = nullptr;
+        return false;
+    }
+    SDL_PauseAudioDevice(audioDevice, 0);
+    return true;
+}
+
+void closeAudio() {
+    if (audioDevice != 0) {
+        SDL_CloseAudioDevice(audioDevice);
+        audioDevice = 0;
+    }
+}
+
+int deviceKey(int index) {
+    uint16_t keys[8];
+    platformDefaultKeys(keys);
+    return keys[index];
+}
+
+// Desktop keys to the device's key codes: arrows are the d-pad, Enter the
+// action key, letters and digits their Windows virtual-key codes.
+int keyCode(const SDL_Keysym& key) {
+    SDL_Keycode k = key.sym;
+    if (k >= SDLK_a && k <= SDLK_z) {
+        return 'A' + (k - SDLK_a);
+    }
+    if (k >= SDLK_0 && k <= SDLK_9) {
+        return '0' + (k - SDLK_0);
+    }
+    if (k >= SDLK_F1 && k <= SDLK_F10) {
+        return 0x70 + (k - SDLK_F1);
+    }
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
+        return 0x61 + (k - SDLK_KP_1);
+    }
+    switch (k) {
+    case SDLK_UP: return deviceKey(0);
+    case SDLK_DOWN: return deviceKey(1);
+    case SDLK_LEFT: return deviceKey(2);
+    case SDLK_RIGHT: return deviceKey(3);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return deviceKey(7);
+    case SDLK_KP_0: return 0x60;
+    case SDLK_SPACE: return 0x20;
+    case SDLK_ESCAPE: return 0x1B;
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT: return 0x12;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_END: return 0x23;
+    case SDLK_HOME: return 0x24;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_PERIOD: return 0xBE;
+    case SDLK_SLASH: return 0xBF;
+    case SDLK_SEMICOLON: return 0xBA;
+    case SDLK_EQUALS: return 0xBB;
+    case SDLK_LEFTBRACKET: return 0xDB;
+    case SDLK_BACKSLASH: return 0xDC;
+    case SDLK_RIGHTBRACKET: return 0xDD;
+    case SDLK_QUOTE: return 0xDE;
+    default: return 0;
+    }
+}
+
+// Gamepad buttons: the d-pad and the face buttons of the handheld.
+int padCode(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return deviceKey(0);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return deviceKey(1);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return deviceKey(2);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return deviceKey(3);
+    case SDL_CONTROLLER_BUTTON_A: return deviceKey(4);
+    case SDL_CONTROLLER_BUTTON_B: return deviceKey(5);
+    case SDL_CONTROLLER_BUTTON_X: return deviceKey(6);
+    case SDL_CONTROLLER_BUTTON_START: return deviceKey(7);
+    case SDL_CONTROLLER_BUTTON_Y: return 0xC4;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 0xC5;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 0xC6;
+    case SDL_CONTROLLER_BUTTON_BACK: return 0x1B;
+    default: return 0;
+    }
+}
+
+bool keyMessage(int type, int code, Message* message) {
+    if (code == 0) {
+        return false;
+    }
+    *message = Message{};
+    message->type = type;
+    message->param = code;
+    return true;
+}
+
+// The left stick acts as the d-pad, with a wide dead zone.
+bool stickMessage(int axis, int value, Message* message) {
+    int direction = value > 16000 ? 1 : (value < -16000 ? -1 : 0);
+    int& held = axis == SDL_CONTROLLER_AXIS_LEFTX ? padStickX : padStickY;
+    if (direction == held) {
+        return false;
+    }
+    int previous = held;
+    held = direction;
+    int negative = axis == SDL_CONTROLLER_AXIS_LEFTX ? 2 : 0;
+    if (previous != 0) {
+        platformPostMessage({MsgKeyUp, deviceKey(negative + (previous > 0 ? 1 : 0)), 0, 0});
+    }
+    if (direction != 0) {
+        return keyMessage(MsgKeyDown, deviceKey(negative + (direction > 0 ? 1 : 0)), message);
+    }
+    return popPostedMessage(message);
+}
+
+void toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw();
+}
+
+// One SDL event into at most one message; false when it makes none.
+bool translate(const SDL_Event& e, Message* message) {
+    switch (e.type) {
+    case SDL_QUIT:
+        // Closing the window (or SIGTERM) is the handheld's deactivation.
+        *message = Message{MsgActivate, 0, 0, 0};
+        return true;
+    case SDL_KEYDOWN: {
+        SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
+        if ((e.key.keysym.sym == SDLK_RETURN && (mod & KMOD_ALT) != 0) ||
+            e.key.keysym.sym == SDLK_F11) {
+            if (e.key.repeat == 0) {
+                toggleFullscreen();
+            }
+            return false;
+        }
+        if ((mod & KMOD_CTRL) != 0 && e.key.keysym.sym == SDLK_a) {
+            *message = Message{MsgCommand, 40003, 0, 0};
+            return e.key.repeat == 0;
+        }
+        if ((mod & KMOD_CTRL) != 0 && e.key.keysym.sym == SDLK_q) {
+            *message = Message{MsgCommand, 1, 0, 0};
+            return e.key.repeat == 0;
+        }
+        // Held keys do not repeat: a repeat would count as stray keys in a race.
+        return e.key.repeat == 0 && keyMessage(MsgKeyDown, keyCode(e.key.keysym), message);
+    }
+    case SDL_KEYUP: return keyMessage(MsgKeyUp, keyCode(e.key.keysym), message);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT) {
+            return false;
+        }
+        leftButtonDown = e.type == SDL_MOUSEBUTTONDOWN;
+        *message = Message{leftButtonDown ? MsgMouseDown : MsgMouseUp, leftButtonDown ? 1 : 0,
+                           e.button.x, e.button.y};
+        return true;
+    case SDL_MOUSEMOTION:
+        // The stylus only moves while it touches the screen.
+        if (!leftButtonDown) {
+            return false;
+        }
+        *message = Message{MsgMouseMove, 1, e.motion.x, e.motion.y};
+        return true;
+    case SDL_CONTROLLERDEVICEADDED:
+        if (pad == nullptr) {
+            pad = SDL_GameControllerOpen(e.cdevice.which);
+        }
+        return false;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (pad != nullptr &&
+            e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))) {
+            SDL_GameControllerClose(pad);
+            pad = nullptr;
+        }
+        return false;
+    case SDL_CONTROLLERBUTTONDOWN: return keyMessage(MsgKeyDown, padCode(e.cbutton.button), message);
+    case SDL_CONTROLLERBUTTONUP: return keyMessage(MsgKeyUp, padCode(e.cbutton.button), message);
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            return stickMessage(e.caxis.axis, e.caxis.value, message);
+        }
+        return false;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            redraw();
+        }
+        // Losing focus does nothing: desktop players switch windows freely.
+        return false;
+    default: return false;
+    }
+}
+
+bool getMessage(Message* message) {
+    for (;;) {
+        if (popPostedMessage(message)) {
+            return true;
+        }
+        if (quitPosted()) {
+            return false;
+        }
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            if (translate(e, message)) {
+                return true;
+            }
+        }
+        uint32_t now = ticks();
+        if (static_cast<int32_t>(now - nextTimer) >= 0) {
+            // One frame per tick, but no faster than the handheld made them.
+            nextTimer += periodMs;
+            if (static_cast<int32_t>(now - nextTimer) > static_cast<int32_t>(periodMs)) {
+                nextTimer = now + periodMs;
+            }
+            *message = Message{MsgTimer, 10, 0, 0};
+            return true;
+        }
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(nextTimer - now));
+    }
+}
+
+const Backend desktopBackend = {
+    getMessage, ticks, sleepMs, framePresented, paintLoading, showAbout, openAudio, closeAudio,
+};
+
+} // namespace
+
+bool desktopStart(const DesktopOptions& o) {
+    options = o;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "varlox: no display available (%s)\n", SDL_GetError());
+        return false;
+    }
+    int width = deviceScreenWidth();
+    int height = deviceScreenHeight();
+    int scale = o.scale;
+    if (scale <= 0) {
+        SDL_Rect usable{0, 0, width * 2, height * 2};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        // Leave room for the window's frame.
+        scale = std::max(1, std::min((usable.w - 16) / width, (usable.h - 48) / height));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow("Varlox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              width * scale, height * scale, flags);
+    if (window != nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer == nullptr) {
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (renderer != nullptr) {
+        texture = SDL_CreateTexture(renderer,
+                                    deviceIs565() ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555,
+                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (texture == nullptr) {
+        std::fprintf(stderr, "varlox: no display available (%s)\n", SDL_GetError());
+        desktopShutdown();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    SDL_SetWindowMinimumSize(window, width, height);
+    periodMs = static_cast<uint32_t>(o.frameMsOverride > 0 ? o.frameMsOverride
+                                                           : std::max(5, 1000 / std::max(1, o.fps)));
+    nextTimer = ticks();
+    setBackend(&desktopBackend);
+    platformPostMessage(Message{MsgPaint, 0, 0, 0});
+    redraw();
+    return true;
+}
+
+void desktopShutdown() {
+    closeAudio();
+    if (pad != nullptr) {
+        SDL_GameControllerClose(pad);
+        pad = nullptr;
+    }
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (renderer != nullptr) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    SDL_Quit();
+}

@@ -1,0 +1,247 @@
+// The emulated handheld: display geometry, frame memory, raw frame buffer,
+// default keys, and the dispatch of platform calls to the active backend.
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/backend.h"
+
+extern const Backend headlessBackend;
+
+namespace {
+
+// Pitches in bytes. The rotated profile is a landscape panel used upright:
+// a step right in the picture is a row up in memory.
+const DeviceProfile profiles[] = {
+    {"240x320", {240, 320, 2, 480, 16, 0x80}, 0, 0},
+    {"240x240", {240, 240, 2, 480, 16, 0x80}, 0, 0},
+    {"176x220", {176, 220, 2, 352, 16, 0x80}, 0, 0},
+    {"raw", {176, 220, 2, 352, 16, 0x80}, 240, 320},
+    {"240x320-rotated", {240, 320, -640, 2, 16, 0x80}, 0, 0},
+};
+
+const DeviceProfile* device = &profiles[0];
+
+// Display frame memory shaped like the device's: pixel (0, 0) is at
+// displayOrigin, other pixels are reached through the pitches.
+std::vector<uint16_t> displayMemory;
+uint16_t* displayOrigin = nullptr;
+std::vector<uint16_t> rawMemory;
+bool displayOpen = false;
+bool inputOpen = false;
+
+std::vector<uint16_t> lastFrame;
+int lastWidth = 0;
+int lastHeight = 0;
+
+const Backend* activeBackend = &headlessBackend;
+std::deque<Message> posted;
+bool quitRequested = false;
+int quitCode = 0;
+int timerMessages = 0;
+StateWriter stateWriter = nullptr;
+
+void prepareMemory() {
+    const DisplayProperties& d = device->display;
+    int xStep = d.xPitch / 2;
+    int yStep = d.yPitch / 2;
+    long minOffset = 0;
+    long maxOffset = 0;
+    long x = static_cast<long>(xStep) * (static_cast<long>(d.width) - 1);
+    long y = static_cast<long>(yStep) * (static_cast<long>(d.height) - 1);
+    (x < 0 ? minOffset : maxOffset) += x;
+    (y < 0 ? minOffset : maxOffset) += y;
+    displayMemory.assign(static_cast<size_t>(maxOffset - minOffset + 1), 0);
+    displayOrigin = displayMemory.data() - minOffset;
+    rawMemory.assign(static_cast<size_t>(device->rawWidth * device->rawHeight), 0);
+}
+
+} // namespace
+
+const DeviceProfile& currentDevice() { return *device; }
+
+bool platformUseDevice(const char* profile) {
+    for (const DeviceProfile& p : profiles) {
+        if (std::strcmp(p.name, profile) == 0) {
+            device = &p;
+            prepareMemory();
+            return true;
+        }
+    }
+    return false;
+}
+
+int deviceScreenWidth() {
+    return device->rawWidth != 0 ? device->rawWidth : static_cast<int>(device->display.width);
+}
+
+int deviceScreenHeight() {
+    return device->rawHeight != 0 ? device->rawHeight : static_cast<int>(device->display.height);
+}
+
+bool deviceIs565() { return (device->display.formatFlags & 0x80) != 0; }
+
+void deviceCaptureUpright(std::vector<uint16_t>& out, bool fromRaw) {
+    int width = deviceScreenWidth();
+    int height = deviceScreenHeight();
+    out.resize(static_cast<size_t>(width * height));
+    if (fromRaw) {
+        std::memcpy(out.data(), rawMemory.data(), out.size() * 2);
+        return;
+    }
+    const DisplayProperties& d = device->display;
+    int xStep = d.xPitch / 2;
+    int yStep = d.yPitch / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            out[static_cast<size_t>(y * width + x)] =
+                displayOrigin[static_cast<long>(x) * xStep + static_cast<long>(y) * yStep];
+        }
+    }
+}
+
+DisplayProperties platformDisplayProperties() { return device->display; }
+
+RawFrameInfo platformRawFrameInfo() {
+    RawFrameInfo info{};
+    if (device->rawWidth == 0) {
+        return info;
+    }
+    if (rawMemory.empty()) {
+        prepareMemory();
+    }
+    info.format = 0x80;
+    info.bitsPerPixel = 16;
+    info.frame = rawMemory.data();
+    info.xStride = 2;
+    info.yStride = device->rawWidth * 2;
+    info.width = device->rawWidth;
+    info.height = device->rawHeight;
+    return info;
+}
+
+int platformOpenInput() {
+    inputOpen = true;
+    return 1;
+}
+
+int platformOpenDisplay() {
+    if (displayMemory.empty()) {
+        prepareMemory();
+    }
+    displayOpen = true;
+    return 1;
+}
+
+void platformCloseDisplay() { displayOpen = false; }
+void platformCloseInput() { inputOpen = false; }
+void platformSuspend() {}
+
+uint16_t* platformBeginDraw() { return displayOpen ? displayOrigin : nullptr; }
+
+namespace {
+void framePresented(bool fromRaw) {
+    deviceCaptureUpright(lastFrame, fromRaw);
+    lastWidth = deviceScreenWidth();
+    lastHeight = deviceScreenHeight();
+    if (activeBackend != nullptr && activeBackend->framePresented != nullptr) {
+        activeBackend->framePresented(lastFrame, lastWidth, lastHeight);
+    }
+}
+} // namespace
+
+int platformEndDraw() {
+    if (!displayOpen) {
+        return 0;
+    }
+    framePresented(false);
+    return 1;
+}
+
+void platformRawFrameWritten() {
+    if (device->rawWidth != 0) {
+        framePresented(true);
+    }
+}
+
+const uint16_t* platformLastFrame(int* width, int* height) {
+    *width = lastWidth;
+    *height = lastHeight;
+    return lastFrame.empty() ? nullptr : lastFrame.data();
+}
+
+// Pocket PC codes: the d-pad's virtual keys, the application keys and the
+// d-pad's action key (F23). Enter on the desktop sends the action key.
+void platformDefaultKeys(uint16_t keys[8]) {
+    static const uint16_t list[8] = {0x26, 0x28, 0x25, 0x27, 0xC1, 0xC2, 0xC3, 0x86};
+    std::memcpy(keys, list, sizeof(list));
+}
+
+// --- dispatch to the backend ---
+
+void setBackend(const Backend* b) { activeBackend = b; }
+const Backend& backend() { return *activeBackend; }
+
+uint32_t platformTicks() { return activeBackend->ticks(); }
+void platformSleep(uint32_t ms) { activeBackend->sleep(ms); }
+
+bool platformGetMessage(Message* message) {
+    if (quitRequested) {
+        return false;
+    }
+    if (!activeBackend->getMessage(message)) {
+        return false;
+    }
+    if (message->type == MsgTimer) {
+        ++timerMessages;
+    }
+    return true;
+}
+
+bool platformQuitRequested() { return quitRequested; }
+int platformTickIndex() { return timerMessages; }
+
+void platformPostMessage(const Message& message) { posted.push_back(message); }
+
+void platformPostQuit(int code) {
+    quitRequested = true;
+    quitCode = code;
+}
+
+int platformQuitCode() { return quitCode; }
+
+bool popPostedMessage(Message* message) {
+    if (posted.empty()) {
+        return false;
+    }
+    *message = posted.front();
+    posted.pop_front();
+    return true;
+}
+
+bool quitPosted() { return quitRequested; }
+
+void platformPaintLoading(const char* text) {
+    if (activeBackend->paintLoading != nullptr) {
+        activeBackend->paintLoading(text);
+    }
+}
+
+void platformShowAbout() {
+    if (activeBackend->showAbout != nullptr) {
+        activeBackend->showAbout();
+    }
+}
+
+bool platformOpenAudio(int rate, AudioMixFunction mix) {
+    return activeBackend->openAudio != nullptr && activeBackend->openAudio(rate, mix);
+}
+
+void platformCloseAudio() {
+    if (activeBackend->closeAudio != nullptr) {
+        activeBackend->closeAudio();
+    }
+}
+
+void platformSetStateWriter(StateWriter writer) { stateWriter = writer; }
+StateWriter currentStateWriter() { return stateWriter; }

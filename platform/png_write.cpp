@@ -1,0 +1,62 @@
+// Screenshots: a 16-bit frame written as an 8-bit RGB PNG, channels widened
+// by bit replication so white stays white.
+#include <cstdio>
+#include <png.h>
+
+#include "platform/backend.h"
+
+namespace {
+
+void expand(uint16_t p, bool is565, png_byte* rgb) {
+    int r5 = is565 ? (p >> 11) & 31 : (p >> 10) & 31;
+    int b5 = p & 31;
+    rgb[0] = static_cast<png_byte>((r5 << 3) | (r5 >> 2));
+    if (is565) {
+        int g6 = (p >> 5) & 63;
+        rgb[1] = static_cast<png_byte>((g6 << 2) | (g6 >> 4));
+    } else {
+        int g5 = (p >> 5) & 31;
+        rgb[1] = static_cast<png_byte>((g5 << 3) | (g5 >> 2));
+    }
+    rgb[2] = static_cast<png_byte>((b5 << 3) | (b5 >> 2));
+}
+
+} // namespace
+
+bool writePng(const char* path, const std::vector<uint16_t>& upright, int width, int height,
+              bool is565) {
+    if (width <= 0 || height <= 0 || upright.size() < static_cast<size_t>(width * height)) {
+        return false;
+    }
+    FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        std::fclose(file);
+        return false;
+    }
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            expand(upright[static_cast<size_t>(y * width + x)], is565, &row[static_cast<size_t>(x) * 3]);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}

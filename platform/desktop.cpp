@@ -29,8 +29,12 @@ bool leftButtonDown = false;
 
 constexpr uint32_t tickBase = 1000; // the game treats a tick count of 0 as "unset"
 
-uint32_t ticks() { return SDL_GetTicks() + tickBase; }
-void sleepMs(uint32_t ms) { SDL_Delay(ms); }
+uint32_t ticks() {
+    return SDL_GetTicks() + tickBase;
+}
+void sleepMs(uint32_t ms) {
+    SDL_Delay(ms);
+}
 
 void redraw() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -151,59 +155,102 @@ int keyCode(const SDL_Keysym& key) {
         return 0x61 + (k - SDLK_KP_1);
     }
     switch (k) {
-    case SDLK_UP: return deviceKey(0);
-    case SDLK_DOWN: return deviceKey(1);
-    case SDLK_LEFT: return deviceKey(2);
-    case SDLK_RIGHT: return deviceKey(3);
+    case SDLK_UP:
+        return deviceKey(0);
+    case SDLK_DOWN:
+        return deviceKey(1);
+    case SDLK_LEFT:
+        return deviceKey(2);
+    case SDLK_RIGHT:
+        return deviceKey(3);
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return deviceKey(7);
-    case SDLK_KP_0: return 0x60;
-    case SDLK_SPACE: return 0x20;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
+    case SDLK_KP_ENTER:
+        return deviceKey(7);
+    case SDLK_KP_0:
+        return 0x60;
+    case SDLK_SPACE:
+        return 0x20;
+    case SDLK_ESCAPE:
+        return 0x1B;
+    case SDLK_BACKSPACE:
+        return 0x08;
+    case SDLK_TAB:
+        return 0x09;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return 0x10;
+    case SDLK_RSHIFT:
+        return 0x10;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return 0x11;
+    case SDLK_RCTRL:
+        return 0x11;
     case SDLK_LALT:
-    case SDLK_RALT: return 0x12;
-    case SDLK_PAGEUP: return 0x21;
-    case SDLK_PAGEDOWN: return 0x22;
-    case SDLK_END: return 0x23;
-    case SDLK_HOME: return 0x24;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return 0x2E;
-    case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_PERIOD: return 0xBE;
-    case SDLK_SLASH: return 0xBF;
-    case SDLK_SEMICOLON: return 0xBA;
-    case SDLK_EQUALS: return 0xBB;
-    case SDLK_LEFTBRACKET: return 0xDB;
-    case SDLK_BACKSLASH: return 0xDC;
-    case SDLK_RIGHTBRACKET: return 0xDD;
-    case SDLK_QUOTE: return 0xDE;
-    default: return 0;
+    case SDLK_RALT:
+        return 0x12;
+    case SDLK_PAGEUP:
+        return 0x21;
+    case SDLK_PAGEDOWN:
+        return 0x22;
+    case SDLK_END:
+        return 0x23;
+    case SDLK_HOME:
+        return 0x24;
+    case SDLK_INSERT:
+        return 0x2D;
+    case SDLK_DELETE:
+        return 0x2E;
+    case SDLK_COMMA:
+        return 0xBC;
+    case SDLK_MINUS:
+        return 0xBD;
+    case SDLK_PERIOD:
+        return 0xBE;
+    case SDLK_SLASH:
+        return 0xBF;
+    case SDLK_SEMICOLON:
+        return 0xBA;
+    case SDLK_EQUALS:
+        return 0xBB;
+    case SDLK_LEFTBRACKET:
+        return 0xDB;
+    case SDLK_BACKSLASH:
+        return 0xDC;
+    case SDLK_RIGHTBRACKET:
+        return 0xDD;
+    case SDLK_QUOTE:
+        return 0xDE;
+    default:
+        return 0;
     }
 }
 
 // Gamepad buttons: the d-pad and the face buttons of the handheld.
 int padCode(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return deviceKey(0);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return deviceKey(1);
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return deviceKey(2);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return deviceKey(3);
-    case SDL_CONTROLLER_BUTTON_A: return deviceKey(4);
-    case SDL_CONTROLLER_BUTTON_B: return deviceKey(5);
-    case SDL_CONTROLLER_BUTTON_X: return deviceKey(6);
-    case SDL_CONTROLLER_BUTTON_START: return deviceKey(7);
-    case SDL_CONTROLLER_BUTTON_Y: return 0xC4;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 0xC5;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 0xC6;
-    case SDL_CONTROLLER_BUTTON_BACK: return 0x1B;
-    default: return 0;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return deviceKey(0);
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return deviceKey(1);
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return deviceKey(2);
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return deviceKey(3);
+    case SDL_CONTROLLER_BUTTON_A:
+        return deviceKey(4);
+    case SDL_CONTROLLER_BUTTON_B:
+        return deviceKey(5);
+    case SDL_CONTROLLER_BUTTON_X:
+        return deviceKey(6);
+    case SDL_CONTROLLER_BUTTON_START:
+        return deviceKey(7);
+    case SDL_CONTROLLER_BUTTON_Y:
+        return 0xC4;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return 0xC5;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return 0xC6;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return 0x1B;
+    default:
+        return 0;
     }
 }
 
@@ -269,7 +316,8 @@ bool translate(const SDL_Event& e, Message* message) {
         // Held keys do not repeat: a repeat would count as stray keys in a race.
         return e.key.repeat == 0 && keyMessage(MsgKeyDown, keyCode(e.key.keysym), message);
     }
-    case SDL_KEYUP: return keyMessage(MsgKeyUp, keyCode(e.key.keysym), message);
+    case SDL_KEYUP:
+        return keyMessage(MsgKeyUp, keyCode(e.key.keysym), message);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.button != SDL_BUTTON_LEFT) {
@@ -298,10 +346,13 @@ bool translate(const SDL_Event& e, Message* message) {
             pad = nullptr;
         }
         return false;
-    case SDL_CONTROLLERBUTTONDOWN: return keyMessage(MsgKeyDown, padCode(e.cbutton.button), message);
-    case SDL_CONTROLLERBUTTONUP: return keyMessage(MsgKeyUp, padCode(e.cbutton.button), message);
+    case SDL_CONTROLLERBUTTONDOWN:
+        return keyMessage(MsgKeyDown, padCode(e.cbutton.button), message);
+    case SDL_CONTROLLERBUTTONUP:
+        return keyMessage(MsgKeyUp, padCode(e.cbutton.button), message);
     case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+            e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
             return stickMessage(e.caxis.axis, e.caxis.value, message);
         }
         return false;
@@ -312,7 +363,8 @@ bool translate(const SDL_Event& e, Message* message) {
         }
         // Losing focus does nothing: desktop players switch windows freely.
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -388,8 +440,8 @@ bool desktopStart(const DesktopOptions& o) {
     SDL_RenderSetLogicalSize(renderer, width, height);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     SDL_SetWindowMinimumSize(window, width, height);
-    periodMs = static_cast<uint32_t>(o.frameMsOverride > 0 ? o.frameMsOverride
-                                                           : std::max(5, 1000 / std::max(1, o.fps)));
+    periodMs = static_cast<uint32_t>(
+        o.frameMsOverride > 0 ? o.frameMsOverride : std::max(5, 1000 / std::max(1, o.fps)));
     nextTimer = ticks();
     setBackend(&desktopBackend);
     platformPostMessage(Message{MsgPaint, 0, 0, 0});

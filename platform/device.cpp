@@ -58,7 +58,9 @@ void prepareMemory() {
 
 } // namespace
 
-const DeviceProfile& currentDevice() { return *device; }
+const DeviceProfile& currentDevice() {
+    return *device;
+}
 
 bool platformUseDevice(const char* profile) {
     for (const DeviceProfile& p : profiles) {
@@ -79,7 +81,9 @@ int deviceScreenHeight() {
     return device->rawHeight != 0 ? device->rawHeight : static_cast<int>(device->display.height);
 }
 
-bool deviceIs565() { return (device->display.formatFlags & 0x80) != 0; }
+bool deviceIs565() {
+    return (device->display.formatFlags & 0x80) != 0;
+}
 
 void deviceCaptureUpright(std::vector<uint16_t>& out, bool fromRaw) {
     int width = deviceScreenWidth();
@@ -100,7 +104,9 @@ void deviceCaptureUpright(std::vector<uint16_t>& out, bool fromRaw) {
     }
 }
 
-DisplayProperties platformDisplayProperties() { return device->display; }
+DisplayProperties platformDisplayProperties() {
+    return device->display;
+}
 
 RawFrameInfo platformRawFrameInfo() {
     RawFrameInfo info{};
@@ -133,11 +139,17 @@ int platformOpenDisplay() {
     return 1;
 }
 
-void platformCloseDisplay() { displayOpen = false; }
-void platformCloseInput() { inputOpen = false; }
+void platformCloseDisplay() {
+    displayOpen = false;
+}
+void platformCloseInput() {
+    inputOpen = false;
+}
 void platformSuspend() {}
 
-uint16_t* platformBeginDraw() { return displayOpen ? displayOrigin : nullptr; }
+uint16_t* platformBeginDraw() {
+    return displayOpen ? displayOrigin : nullptr;
+}
 
 namespace {
 void framePresented(bool fromRaw) {
@@ -179,11 +191,19 @@ void platformDefaultKeys(uint16_t keys[8]) {
 
 // --- dispatch to the backend ---
 
-void setBackend(const Backend* b) { activeBackend = b; }
-const Backend& backend() { return *activeBackend; }
+void setBackend(const Backend* b) {
+    activeBackend = b;
+}
+const Backend& backend() {
+    return *activeBackend;
+}
 
-uint32_t platformTicks() { return activeBackend->ticks(); }
-void platformSleep(uint32_t ms) { activeBackend->sleep(ms); }
+uint32_t platformTicks() {
+    return activeBackend->ticks();
+}
+void platformSleep(uint32_t ms) {
+    activeBackend->sleep(ms);
+}
 
 bool platformGetMessage(Message* message) {
     if (quitRequested) {
@@ -198,17 +218,25 @@ bool platformGetMessage(Message* message) {
     return true;
 }
 
-bool platformQuitRequested() { return quitRequested; }
-int platformTickIndex() { return timerMessages; }
+bool platformQuitRequested() {
+    return quitRequested;
+}
+int platformTickIndex() {
+    return timerMessages;
+}
 
-void platformPostMessage(const Message& message) { posted.push_back(message); }
+void platformPostMessage(const Message& message) {
+    posted.push_back(message);
+}
 
 void platformPostQuit(int code) {
     quitRequested = true;
     quitCode = code;
 }
 
-int platformQuitCode() { return quitCode; }
+int platformQuitCode() {
+    return quitCode;
+}
 
 bool popPostedMessage(Message* message) {
     if (posted.empty()) {
@@ -219,7 +247,9 @@ bool popPostedMessage(Message* message) {
     return true;
 }
 
-bool quitPosted() { return quitRequested; }
+bool quitPosted() {
+    return quitRequested;
+}
 
 void platformPaintLoading(const char* text) {
     if (activeBackend->paintLoading != nullptr) {
@@ -243,5 +273,9 @@ void platformCloseAudio() {
     }
 }
 
-void platformSetStateWriter(StateWriter writer) { stateWriter = writer; }
-StateWriter currentStateWriter() { return stateWriter; }
+void platformSetStateWriter(StateWriter writer) {
+    stateWriter = writer;
+}
+StateWriter currentStateWriter() {
+    return stateWriter;
+}

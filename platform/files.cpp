@@ -28,7 +28,9 @@ bool copyOut(const std::string& path, char* out, size_t outSize) {
     return true;
 }
 
-bool folderWritable(const std::string& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
+bool folderWritable(const std::string& dir) {
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
 
 bool makeFolders(const std::string& path) {
     std::string partial;
@@ -76,8 +78,12 @@ const std::string& saveFolder() {
 
 } // namespace
 
-void setGameDir(const std::string& dir) { gameFolder = dir.empty() ? "." : dir; }
-const std::string& gameDir() { return gameFolder; }
+void setGameDir(const std::string& dir) {
+    gameFolder = dir.empty() ? "." : dir;
+}
+const std::string& gameDir() {
+    return gameFolder;
+}
 
 // Game paths are written with backslashes ("\Sounds\sblam.wav"). Each part
 // is checked so that no path can climb out of the game folder.

@@ -23,8 +23,8 @@ HeadlessOptions options;
 std::vector<ScriptEvent> script;
 size_t scriptNext = 0;
 uint32_t clockMs = 1000;
-int tick = 0;             // the last timer message delivered
-bool tickOpen = false;    // a timer message was delivered and not yet finished
+int tick = 0;          // the last timer message delivered
+bool tickOpen = false; // a timer message was delivered and not yet finished
 int frameCount = 0;
 FILE* audioLogFile = nullptr;
 
@@ -104,8 +104,12 @@ bool getMessage(Message* message) {
     return true;
 }
 
-uint32_t ticks() { return clockMs; }
-void sleepMs(uint32_t ms) { clockMs += ms; }
+uint32_t ticks() {
+    return clockMs;
+}
+void sleepMs(uint32_t ms) {
+    clockMs += ms;
+}
 
 void framePresented(const std::vector<uint16_t>& upright, int width, int height) {
     if (options.framesDir.empty()) {
@@ -198,7 +202,8 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out) {
         }
         return true;
     }
-    if (event == "stylus-down" || event == "stylus-move" || event == "stylus-up" || event == "tap") {
+    if (event == "stylus-down" || event == "stylus-move" || event == "stylus-up" ||
+        event == "tap") {
         long x = 0;
         long y = 0;
         if (words.size() != 4 || !parseInt(words[2], -100000, 100000, &x) ||
@@ -232,7 +237,9 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out) {
     return false;
 }
 
-bool openAudio(int, AudioMixFunction) { return false; }
+bool openAudio(int, AudioMixFunction) {
+    return false;
+}
 
 } // namespace
 
@@ -306,9 +313,13 @@ bool headlessFinish() {
     return true;
 }
 
-bool platformIsHeadless() { return &backend() == &headlessBackend; }
+bool platformIsHeadless() {
+    return &backend() == &headlessBackend;
+}
 
-bool platformAudioLogEnabled() { return audioLogFile != nullptr; }
+bool platformAudioLogEnabled() {
+    return audioLogFile != nullptr;
+}
 
 void platformAudioLog(const char* callAndArgs) {
     if (audioLogFile != nullptr) {

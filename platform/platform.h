@@ -10,18 +10,18 @@
 // Window messages, as the game's window procedure sees them.
 enum MessageType : int {
     MsgNone = 0,
-    MsgCreate,     // window created
-    MsgTimer,      // one frame tick
-    MsgKeyDown,    // param = key code
-    MsgKeyUp,      // param = key code
-    MsgMouseMove,  // x, y in device pixels
-    MsgMouseDown,  // left button / stylus down
-    MsgMouseUp,    // left button / stylus up
-    MsgActivate,   // param 0: the window became inactive
-    MsgClose,      // the window is asked to close
-    MsgDestroy,    // the window is gone
-    MsgPaint,      // paint the client area
-    MsgCommand,    // param = command id (40003 About, 1 ignored)
+    MsgCreate,    // window created
+    MsgTimer,     // one frame tick
+    MsgKeyDown,   // param = key code
+    MsgKeyUp,     // param = key code
+    MsgMouseMove, // x, y in device pixels
+    MsgMouseDown, // left button / stylus down
+    MsgMouseUp,   // left button / stylus up
+    MsgActivate,  // param 0: the window became inactive
+    MsgClose,     // the window is asked to close
+    MsgDestroy,   // the window is gone
+    MsgPaint,     // paint the client area
+    MsgCommand,   // param = command id (40003 About, 1 ignored)
     MsgSettingChange,
 };
 
@@ -59,18 +59,18 @@ struct RawFrameInfo {
 DisplayProperties platformDisplayProperties();
 RawFrameInfo platformRawFrameInfo();
 int platformOpenInput();
-int platformOpenDisplay();           // non-zero on success
-void platformCloseDisplay();         // a second close is harmless
-void platformCloseInput();           // a second close is harmless
+int platformOpenDisplay();   // non-zero on success
+void platformCloseDisplay(); // a second close is harmless
+void platformCloseInput();   // a second close is harmless
 void platformSuspend();
-uint16_t* platformBeginDraw();       // pixel (0, 0) of the display frame, or null
-int platformEndDraw();               // shows the frame written since begin-draw
-void platformRawFrameWritten();      // raw frame-buffer mode: a frame was copied in
+uint16_t* platformBeginDraw();              // pixel (0, 0) of the display frame, or null
+int platformEndDraw();                      // shows the frame written since begin-draw
+void platformRawFrameWritten();             // raw frame-buffer mode: a frame was copied in
 void platformDefaultKeys(uint16_t keys[8]); // up, down, left, right, A, B, C, start
 
 // --- clock ---
-uint32_t platformTicks();            // milliseconds
-void platformSleep(uint32_t ms);     // the headless clock advances without sleeping
+uint32_t platformTicks();        // milliseconds
+void platformSleep(uint32_t ms); // the headless clock advances without sleeping
 
 // --- messages ---
 // Blocks until the next message; false when the run is over (quit).
@@ -79,7 +79,7 @@ void platformPostMessage(const Message& message);
 void platformPostQuit(int code);
 int platformQuitCode();
 bool platformQuitRequested();
-int platformTickIndex(); // timer messages delivered so far
+int platformTickIndex();                     // timer messages delivered so far
 void platformPaintLoading(const char* text); // text centred on the client area
 void platformShowAbout();                    // modal; returns at once headless
 

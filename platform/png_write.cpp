@@ -52,7 +52,8 @@ bool writePng(const char* path, const std::vector<uint16_t>& upright, int width,
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            expand(upright[static_cast<size_t>(y * width + x)], is565, &row[static_cast<size_t>(x) * 3]);
+            expand(upright[static_cast<size_t>(y * width + x)], is565,
+                   &row[static_cast<size_t>(x) * 3]);
         }
         png_write_row(png, row.data());
     }

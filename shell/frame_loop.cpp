@@ -19,7 +19,8 @@ void goToPage(int page, int cursor) {
     int oldPage = menuPage;
     menuPage = page;
     menuCursor = cursor;
-    if ((oldPage == MainMenu && page == CareerMenu) || (oldPage == CareerMenu && page == MainMenu)) {
+    if ((oldPage == MainMenu && page == CareerMenu) ||
+        (oldPage == CareerMenu && page == MainMenu)) {
         changeMusic = true;
     }
     if (changeMusic) {
@@ -73,12 +74,24 @@ int windowProc(const Message& message) {
         return 0;
     }
     switch (message.type) {
-    case MsgTimer: runTick(); break;
-    case MsgKeyDown: keyDownMessage(message.param); break;
-    case MsgKeyUp: keyUpMessage(message.param); break;
-    case MsgMouseDown: stylusDownMessage(message.x, message.y); break;
-    case MsgMouseMove: stylusMoveMessage(message.x, message.y); break;
-    case MsgMouseUp: stylusUpMessage(message.x, message.y); break;
+    case MsgTimer:
+        runTick();
+        break;
+    case MsgKeyDown:
+        keyDownMessage(message.param);
+        break;
+    case MsgKeyUp:
+        keyUpMessage(message.param);
+        break;
+    case MsgMouseDown:
+        stylusDownMessage(message.x, message.y);
+        break;
+    case MsgMouseMove:
+        stylusMoveMessage(message.x, message.y);
+        break;
+    case MsgMouseUp:
+        stylusUpMessage(message.x, message.y);
+        break;
     case MsgActivate:
         if ((message.param & 0xFFFF) == 0) {
             // Another program took over: the handheld's game ends here.
@@ -87,15 +100,22 @@ int windowProc(const Message& message) {
             platformSuspend();
         }
         break;
-    case MsgClose: windowProc(Message{MsgDestroy, 0, 0, 0}); break;
-    case MsgDestroy: platformPostQuit(0); break;
-    case MsgPaint: platformPaintLoading("Loading..."); break;
+    case MsgClose:
+        windowProc(Message{MsgDestroy, 0, 0, 0});
+        break;
+    case MsgDestroy:
+        platformPostQuit(0);
+        break;
+    case MsgPaint:
+        platformPaintLoading("Loading...");
+        break;
     case MsgCommand:
         if (message.param == 40003) {
             platformShowAbout();
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return 0;
 }

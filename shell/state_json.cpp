@@ -74,22 +74,14 @@ void writeStateJson(void* file) {
     }
     std::fprintf(f, "],\n  \"race\": {\n");
     const Field raceFields[] = {
-        {"environment", &environment},
-        {"raceLength", &raceLength},
-        {"raceSeconds", &raceSeconds},
-        {"raceMinutes", &raceMinutes},
-        {"raceStarted", &raceStarted},
-        {"raceOver", &raceOver},
-        {"careerWin", &careerWin},
-        {"racePosition", &racePosition},
-        {"playerDistance", &playerDistance},
-        {"rivalDistance", &rivalDistance},
-        {"finalDistance", &finalDistance},
-        {"damage", &damage},
-        {"raceBoosts", &raceBoosts},
-        {"raceMissiles", &raceMissiles},
-        {"checkpointWave", &checkpointWave},
-        {"viewStart", &viewStart},
+        {"environment", &environment},       {"raceLength", &raceLength},
+        {"raceSeconds", &raceSeconds},       {"raceMinutes", &raceMinutes},
+        {"raceStarted", &raceStarted},       {"raceOver", &raceOver},
+        {"careerWin", &careerWin},           {"racePosition", &racePosition},
+        {"playerDistance", &playerDistance}, {"rivalDistance", &rivalDistance},
+        {"finalDistance", &finalDistance},   {"damage", &damage},
+        {"raceBoosts", &raceBoosts},         {"raceMissiles", &raceMissiles},
+        {"checkpointWave", &checkpointWave}, {"viewStart", &viewStart},
     };
     writeFields(f, raceFields, sizeof(raceFields) / sizeof(raceFields[0]), "    ");
     writeSlots(f, "shipSegment", shipSegment, false);

@@ -1,0 +1,129 @@
+// The base-100 scaled blitters: whole sprites and single rows.
+#include <cmath>
+
+#include "gfx/pixel.h"
+
+namespace {
+
+// Walks the 100 x 100 block at the image's top-left onto w x h pixels.
+template <class Op>
+int scaledCore(Surface& dst, int x, int y, int w, int h, const Image* img, const Op& op) {
+    if (w <= 0 || h <= 0) {
+        return 0;
+    }
+    gfx::Walker across, down;
+    across.start(w, true);
+    down.start(h, false);
+    int32_t column = 0;
+    if (x < 0) {
+        if (static_cast<int64_t>(w) + x <= 0) {
+            return 0;
+        }
+        float t = (100.0f / static_cast<float>(w)) * static_cast<float>(x);
+        column = static_cast<int32_t>(std::fabs(t));
+        across.repeat =
+            static_cast<int32_t>(std::fabs(t - std::trunc(t)) * static_cast<float>(across.limit));
+        w += x;
+        x = 0;
+    }
+    int32_t row = 0;
+    if (y < 0) {
+        if (static_cast<int64_t>(h) + y <= 0) {
+            return 0;
+        }
+        row = static_cast<int32_t>(
+            std::fabs((100.0f / static_cast<float>(h)) * static_cast<float>(y)));
+        h += y;
+        y = 0;
+    }
+    int32_t columns = w < clipWidth - x ? w : clipWidth - x;
+    int32_t rows = h < spriteBottom - y ? h : spriteBottom - y;
+    if (!gfx::drawable(dst) || !gfx::usable(img) || columns <= 0 || rows <= 0 ||
+        dst.bitsPerPixel != 16) {
+        return 0;
+    }
+    columns = columns < gfx::maxRun ? columns : gfx::maxRun;
+
+    // Every row walks the same columns: the walker restarts with each row.
+    int32_t map[gfx::maxRun];
+    for (int32_t j = 0; j < columns; ++j) {
+        map[j] = gfx::clampIndex(column, img->width);
+        column += across.step();
+    }
+    uint16_t* d = gfx::pixelAt(dst, x, y);
+    for (int32_t i = 0; i < rows; ++i) {
+        const uint16_t* source =
+            img->pixels + static_cast<intptr_t>(gfx::clampIndex(row, img->height)) * img->width;
+        gfx::mappedRunLoop(d, dst.xStep, source, map, columns, op);
+        row += down.step();
+        d += dst.yStep;
+    }
+    return 1;
+}
+
+// One destination row from source row srcRow, scaled across.
+template <class Op>
+int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* img, const Op& op) {
+    if (!gfx::drawable(dst) || !gfx::usable(img) || y < 0 || srcRow <= 0 || w <= 0 ||
+        dst.bitsPerPixel != 16) {
+        return 0;
+    }
+    if (y > spriteBottom) {
+        return 0;
+    }
+    gfx::Walker across;
+    across.start(w, false);
+    int32_t column = 0;
+    if (x < 0) {
+        if (static_cast<int64_t>(w) + x < 0) {
+            return 0;
+        }
+        for (int32_t hidden = -x; hidden > 0; --hidden) {
+            column += across.step();
+        }
+        w += x;
+        x = 0;
+    }
+    int32_t columns = w < clipWidth - x ? w : clipWidth - x;
+    if (columns <= 0) {
+        return 0;
+    }
+    columns = columns < gfx::maxRun ? columns : gfx::maxRun;
+    int32_t map[gfx::maxRun];
+    for (int32_t j = 0; j < columns; ++j) {
+        map[j] = gfx::clampIndex(column, img->width);
+        column += across.step();
+    }
+    const uint16_t* source =
+        img->pixels + static_cast<intptr_t>(gfx::clampIndex(srcRow, img->height)) * img->width;
+    gfx::mappedRunLoop(gfx::pixelAt(dst, x, y), dst.xStep, source, map, columns, op);
+    return 1;
+}
+
+} // namespace
+
+int blitScaled(Surface& dst, int x, int y, int w, int h, const Image* img, uint16_t key) {
+    return gfx::withKey(key, [&](auto op) { return scaledCore(dst, x, y, w, h, img, op); });
+}
+
+int blitScaledTinted(Surface& dst, int x, int y, int w, int h, const Image* img, int r, int g,
+                     int b) {
+    return gfx::withTint(dst, r, g, b,
+                         [&](auto op) { return scaledCore(dst, x, y, w, h, img, op); });
+}
+
+int blitScaledBlend(Surface& dst, int x, int y, int w, int h, const Image* img, uint16_t key,
+                    int p) {
+    return gfx::withBlend(dst, key, p,
+                          [&](auto op) { return scaledCore(dst, x, y, w, h, img, op); });
+}
+
+int blitScaledRow(Surface& dst, int x, int y, int w, int srcRow, const Image* img, uint16_t key) {
+    return gfx::withKey(key, [&](auto op) { return scaledRowCore(dst, x, y, w, srcRow, img, op); });
+}
+
+int blitScaledRowBlend(Surface& dst, int x, int y, int w, int srcRow, const Image* img,
+                       uint16_t key, int p) {
+    return gfx::withBlend(dst, key, p,
+                          [&](auto op) { return scaledRowCore(dst, x, y, w, srcRow, img, op); });
+}

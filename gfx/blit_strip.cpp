@@ -1,0 +1,133 @@
+// Strips: columns copied one to one, rows scaled from the image's first 100
+// rows; the slanted forms shear the rows sideways.
+#include "gfx/pixel.h"
+
+namespace {
+
+// Rows of a strip: the vertical walker starts stepping and walks through the
+// rows hidden above the screen. Returns the number of rows to draw.
+int32_t stripRows(int y, int h, gfx::Walker* down, int32_t* row) {
+    down->start(h, false);
+    *row = 0;
+    for (int32_t hidden = y < 0 ? -y : 0; hidden > 0; --hidden) {
+        *row += down->step();
+    }
+    int32_t top = y > 0 ? y : 0;
+    int64_t rows = static_cast<int64_t>(h) + (y < 0 ? y : 0);
+    if (clipHeight - top < rows) {
+        rows = clipHeight - top;
+    }
+    if (spriteBottom - top < rows) {
+        rows = spriteBottom - top;
+    }
+    return static_cast<int32_t>(rows);
+}
+
+const uint16_t* sourceRow(const Image* img, int32_t row) {
+    return img->pixels + static_cast<intptr_t>(gfx::clampIndex(row, img->height)) * img->width;
+}
+
+template <class Op>
+int stripCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int n, const Op& op) {
+    if (x < 0) {
+        if (-static_cast<int64_t>(x) >= n) {
+            return 0;
+        }
+        srcX -= x;
+        n += x;
+        x = 0;
+    }
+    if (!gfx::drawable(dst) || !gfx::usable(img) || srcX < 1 || h < 1 || dst.bitsPerPixel != 16) {
+        return 0;
+    }
+    if (x > clipWidth) {
+        return 0;
+    }
+    if (n > clipWidth - x) {
+        n = clipWidth - x;
+    }
+    // Columns past the image are not drawn: nothing there to read.
+    if (n > img->width - srcX) {
+        n = img->width - srcX;
+    }
+    gfx::Walker down;
+    int32_t row;
+    int32_t rows = stripRows(y, h, &down, &row);
+    if (n <= 0 || rows <= 0) {
+        return 0;
+    }
+    uint16_t* d = gfx::pixelAt(dst, x, y > 0 ? y : 0);
+    for (int32_t i = 0; i < rows; ++i) {
+        gfx::runLoop(d, dst.xStep, sourceRow(img, row) + srcX, n, op);
+        row += down.step();
+        d += dst.yStep;
+    }
+    return 1;
+}
+
+// Each pixel is tested against the clip width on its own; the source column
+// advances by the entries of one step-table row (steps null: one to one).
+template <class Op>
+int slantedCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int n, int shift,
+                const int16_t* steps, int stored, const Op& op) {
+    if (!gfx::drawable(dst) || !gfx::usable(img) || srcX < 1 || h < 1 || dst.bitsPerPixel != 16) {
+        return 0;
+    }
+    gfx::Walker down;
+    int32_t row;
+    int32_t rows = stripRows(y, h, &down, &row);
+    if (n <= 0 || rows <= 0) {
+        return 0;
+    }
+    int64_t left = x;
+    int32_t top = y > 0 ? y : 0;
+    for (int32_t i = 0; i < rows; ++i) {
+        const uint16_t* source = sourceRow(img, row);
+        uint16_t* d = gfx::pixelAt(dst, 0, top + i);
+        int32_t column = srcX;
+        for (int32_t j = 0; j < n; ++j) {
+            int64_t cx = left + j;
+            if (cx >= 0 && cx < clipWidth) {
+                uint16_t* p = d + static_cast<intptr_t>(cx) * dst.xStep;
+                *p = op(source[gfx::clampIndex(column, img->width)], *p);
+            }
+            column += steps != nullptr ? gfx::stepEntry(steps, stored, j) : 1;
+        }
+        row += down.step();
+        left += shift;
+    }
+    return 1;
+}
+
+} // namespace
+
+int blitScaledStrip(Surface& dst, int x, int y, int srcX, int h, const Image* img, uint16_t key,
+                    int n) {
+    return gfx::withKey(key, [&](auto op) { return stripCore(dst, x, y, srcX, h, img, n, op); });
+}
+
+int blitScaledStripBlend(Surface& dst, int x, int y, int srcX, int h, const Image* img,
+                         uint16_t key, int n, int p) {
+    return gfx::withBlend(dst, key, p,
+                          [&](auto op) { return stripCore(dst, x, y, srcX, h, img, n, op); });
+}
+
+int blitSlantedStrip(Surface& dst, int x, int y, int srcX, int h, const Image* img, uint16_t key,
+                     int n, int shift, int stepRow, int stepStart) {
+    // Only rows and starts inside the table have entries to walk.
+    if (stepRow < 0 || stepRow > 199 || stepStart < 0 || stepStart > 199) {
+        return 0;
+    }
+    const int16_t* steps = stepTable100[stepRow] + stepStart;
+    int stored = 200 - stepStart;
+    return gfx::withKey(key, [&](auto op) {
+        return slantedCore(dst, x, y, srcX, h, img, n, shift, steps, stored, op);
+    });
+}
+
+int blitSlantedStripBlend(Surface& dst, int x, int y, int srcX, int h, const Image* img,
+                          uint16_t key, int n, int shift, int p) {
+    return gfx::withBlend(dst, key, p, [&](auto op) {
+        return slantedCore(dst, x, y, srcX, h, img, n, shift, nullptr, 0, op);
+    });
+}

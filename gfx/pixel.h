@@ -1,0 +1,225 @@
+// Graphics library internals: pixel layouts, the pixel operations as inline
+// kernels, and the step walker. Only gfx/*.cpp include this.
+#pragma once
+
+#include <cstdint>
+
+#include "gfx/gfx.h"
+
+namespace gfx {
+
+enum Layout : int { Layout565 = 0, Layout555 = 1, LayoutNone = 2 };
+
+inline Layout layoutOf(const Surface& surface) {
+    if (surface.formatFlags & 0x80) {
+        return Layout565;
+    }
+    if (surface.formatFlags & 0x40) {
+        return Layout555;
+    }
+    return LayoutNone;
+}
+
+constexpr uint16_t noKey = 0xFFFF;
+
+// Channels at 8-bit scale. The arithmetic stays in 16 bits so the loops
+// vectorise: no intermediate value exceeds 65535.
+template <int L> inline uint16_t red8(uint16_t p) {
+    return static_cast<uint16_t>((p >> (L == Layout565 ? 8 : 7)) & 0xF8);
+}
+template <int L> inline uint16_t green8(uint16_t p) {
+    return static_cast<uint16_t>((p >> (L == Layout565 ? 3 : 2)) & (L == Layout565 ? 0xFC : 0xF8));
+}
+inline uint16_t blue8(uint16_t p) {
+    return static_cast<uint16_t>((p & 0x1F) << 3);
+}
+
+template <int L> inline uint16_t pack8(uint16_t r, uint16_t g, uint16_t b) {
+    if (L == Layout565) {
+        return static_cast<uint16_t>(((r & 0xF8) << 8) | ((g & 0xF8) << 3) | (b >> 3));
+    }
+    return static_cast<uint16_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
+}
+
+// (s8 * (100 - p) + d8 * p) / 100 per channel; sp = 100 - p, dp = p.
+template <int L> inline uint16_t blendPercentT(uint16_t s, uint16_t d, uint16_t sp, uint16_t dp) {
+    if (L == LayoutNone) {
+        return 0;
+    }
+    uint16_t r = static_cast<uint16_t>(red8<L>(s) * sp + red8<L>(d) * dp) / 100;
+    uint16_t g = static_cast<uint16_t>(green8<L>(s) * sp + green8<L>(d) * dp) / 100;
+    uint16_t b = static_cast<uint16_t>(blue8(s) * sp + blue8(d) * dp) / 100;
+    return pack8<L>(r, g, b);
+}
+
+// Coverage a = the source's blue field x 8; (d8 * (255 - a) + colour * a) / 255.
+template <int L>
+inline uint16_t blendTintT(uint16_t s, uint16_t d, uint16_t cr, uint16_t cg, uint16_t cb) {
+    if (L == LayoutNone) {
+        return 0;
+    }
+    uint16_t a = static_cast<uint16_t>((s & 0x1F) << 3);
+    uint16_t na = static_cast<uint16_t>(255 - a);
+    uint16_t r = static_cast<uint16_t>(red8<L>(d) * na + cr * a) / 255;
+    uint16_t g = static_cast<uint16_t>(green8<L>(d) * na + cg * a) / 255;
+    uint16_t b = static_cast<uint16_t>(blue8(d) * na + cb * a) / 255;
+    return pack8<L>(r, g, b);
+}
+
+// The per-pixel operations the family is built from. Each maps a source
+// pixel and the destination pixel to the new destination pixel.
+struct Copy {
+    uint16_t operator()(uint16_t s, uint16_t) const { return s; }
+};
+
+struct KeyedCopy {
+    uint16_t key;
+    uint16_t operator()(uint16_t s, uint16_t d) const { return s == key ? d : s; }
+};
+
+template <int L> struct KeyedBlend {
+    uint16_t key, sp, dp;
+    uint16_t operator()(uint16_t s, uint16_t d) const {
+        uint16_t mixed = blendPercentT<L>(s, d, sp, dp);
+        return s == key ? d : mixed;
+    }
+};
+
+template <int L> struct Tint {
+    uint16_t r, g, b;
+    uint16_t operator()(uint16_t s, uint16_t d) const { return blendTintT<L>(s, d, r, g, b); }
+};
+
+// Calls f(op) with the operation that fits the surface's layout. The
+// percentage 0 leaves the source unchanged, so it is a keyed copy.
+template <class F> inline int withKey(uint16_t key, F&& f) {
+    if (key == noKey) {
+        return f(Copy{});
+    }
+    return f(KeyedCopy{key});
+}
+
+template <class F> inline int withBlend(const Surface& dst, uint16_t key, int p, F&& f) {
+    if (p == 0) {
+        return withKey(key, f);
+    }
+    uint16_t sp = static_cast<uint16_t>(100 - p);
+    uint16_t dp = static_cast<uint16_t>(p);
+    switch (layoutOf(dst)) {
+    case Layout565:
+        return f(KeyedBlend<Layout565>{key, sp, dp});
+    case Layout555:
+        return f(KeyedBlend<Layout555>{key, sp, dp});
+    default:
+        return f(KeyedBlend<LayoutNone>{key, sp, dp});
+    }
+}
+
+template <class F> inline int withTint(const Surface& dst, int r, int g, int b, F&& f) {
+    uint16_t cr = static_cast<uint16_t>(r), cg = static_cast<uint16_t>(g);
+    uint16_t cb = static_cast<uint16_t>(b);
+    switch (layoutOf(dst)) {
+    case Layout565:
+        return f(Tint<Layout565>{cr, cg, cb});
+    case Layout555:
+        return f(Tint<Layout555>{cr, cg, cb});
+    default:
+        return f(Tint<LayoutNone>{cr, cg, cb});
+    }
+}
+
+// One destination run of n pixels from n consecutive source pixels.
+template <class Op>
+inline void runLoop(uint16_t* d, int32_t xStep, const uint16_t* s, int n, const Op& op) {
+    if (xStep == 1) {
+        for (int i = 0; i < n; ++i) {
+            d[i] = op(s[i], d[i]);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            uint16_t* p = d + static_cast<intptr_t>(i) * xStep;
+            *p = op(s[i], *p);
+        }
+    }
+}
+
+// One destination run of n pixels from the source pixels map[0..n-1].
+template <class Op>
+inline void mappedRunLoop(uint16_t* d, int32_t xStep, const uint16_t* s, const int32_t* map, int n,
+                          const Op& op) {
+    if (xStep == 1) {
+        for (int i = 0; i < n; ++i) {
+            d[i] = op(s[map[i]], d[i]);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            uint16_t* p = d + static_cast<intptr_t>(i) * xStep;
+            *p = op(s[map[i]], *p);
+        }
+    }
+}
+
+// Entry m of a step-table row, 0 past the stored entries.
+inline int stepEntry(const int16_t* row, int stored, int m) {
+    return m < stored ? row[m] : 0;
+}
+
+// The base-100 step walker: covers D destination pixels with 100 source
+// pixels, repeating every single-pixel advance E more times.
+struct Walker {
+    const int16_t* row;
+    int32_t limit;  // E
+    int32_t index;  // m
+    int32_t repeat; // k
+
+    // startRepeating: the first pixel is repeated E times before the first
+    // table entry is used; otherwise the first pixel steps at once.
+    void start(int32_t size, bool startRepeating) {
+        int32_t r = size <= 100 ? size : size % 100 + 100;
+        limit = size <= 100 ? 0 : size / 100 - 1;
+        row = stepTable100[r];
+        index = 0;
+        repeat = startRepeating ? 0 : limit;
+    }
+    // The source advance after one destination pixel.
+    int32_t step() {
+        if (repeat < limit) {
+            ++repeat;
+            return 0;
+        }
+        int32_t advance = stepEntry(row, 200, index);
+        ++index;
+        if (advance == 1) {
+            repeat = 0;
+        }
+        return advance;
+    }
+};
+
+inline int32_t clampIndex(int32_t value, int32_t size) {
+    return value < 0 ? 0 : (value >= size ? size - 1 : value);
+}
+
+inline bool drawable(const Surface& dst) {
+    return dst.pixels != nullptr;
+}
+inline bool usable(const Image* img) {
+    return img != nullptr && img->pixels != nullptr;
+}
+
+inline uint16_t* pixelAt(const Surface& dst, int32_t x, int32_t y) {
+    return dst.pixels + static_cast<intptr_t>(x) * dst.xStep + static_cast<intptr_t>(y) * dst.yStep;
+}
+
+// Widest run any scaled member draws (the clip width is at most 240).
+constexpr int maxRun = 1024;
+
+} // namespace gfx
+
+namespace gfx {
+// Set by initGraphics: the layout's screen size and the presenting mode.
+extern int32_t screenW;
+extern int32_t screenH;
+extern int rawMode;
+extern uint16_t* rawFrame;
+} // namespace gfx

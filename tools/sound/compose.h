@@ -1,0 +1,32 @@
+// The composer: turns one tune's description into an XM module.
+#pragma once
+
+#include "instruments.h"
+
+namespace soundgen {
+
+enum DrumStyle { NoDrums, SoftBeat, FourFloor, Breakbeat, Driving, Halftime, Shuffle };
+enum BassStyle { LongBass, PumpBass, OctaveBass, SyncoBass, GallopBass, WalkBass, RollBass };
+
+struct Song {
+    const char* file;
+    const char* title;
+    int bpm;
+    int key;          // MIDI note of the bass root
+    const int* scale; // seven semitone offsets
+    int progressionA[8];
+    int progressionB[8]; // scale degree of each bar's chord
+    DrumStyle drums;
+    BassStyle bass;
+    int arp; // arpeggio figure
+    bool calm;
+    double gain;      // overall level of the tune
+    const char* form; // sections in play order: I intro, A, B, C break, D climax
+    Timbre timbre;
+    uint64_t seed;
+};
+
+XmModule composeModule(const Song& song);
+double moduleSeconds(const XmModule& module);
+
+} // namespace soundgen

@@ -1,59 +1,80 @@
 // Audio: our sound library (speaker, sounds, music, channels) and the game's
 // effects, music choice and engine pitch.
+//
+// Every call is made on the game thread; the mixer runs on the audio thread
+// and only ever sees state published under a short lock.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 class hssChannel;
+struct SoundData;
+struct MusicData;
+
+// Paths given to the loads: a game path starting with a backslash
+// ("\Sounds\sblam.wav") is looked up in the game folder; anything else is an
+// ordinary file path.
 
 // One effect: PCM samples loaded from a WAV file or an in-memory WAV image.
 class hssSound {
-public:
+  public:
     hssSound(const char* codeName); // codeName is what the audio log prints
     virtual ~hssSound();
-    int load(const char* path);              // a file path; result ignored by the game
-    int load(const void* data, bool copy);   // an in-memory RIFF WAVE image
+    int load(const char* path); // 1 on success; a failed load leaves the sound silent
+    // An in-memory RIFF WAVE image whose length is taken from its RIFF header.
+    int load(const void* data, bool copy);
+    // The same with the image's length known: nothing past it is read.
+    int load(const void* data, size_t size, bool copy);
     void loop(bool on);
     void volume(unsigned level);
     const char* codeName() const { return name; }
+    unsigned frames() const; // decoded mono frames, 0 when unloaded
+    unsigned rate() const;   // recorded rate in Hz, 0 when unloaded
 
-private:
+  private:
+    void replace(SoundData* fresh);
     const char* name;
     friend class hssSpeaker;
-    struct Data;
-    Data* data = nullptr;
+    SoundData* data = nullptr;
     bool looping = false;
     unsigned level = 64;
 };
 
 // One tracker module.
 class hssMusic {
-public:
+  public:
     hssMusic();
     virtual ~hssMusic();
-    int load(const char* path);
+    int load(const char* path); // 1 on success; a failed load leaves the music silent
     void loop(bool on);
     void volume(unsigned level);
 
-private:
+  private:
     friend class hssSpeaker;
-    struct Data;
-    Data* data = nullptr;
-    bool looping = false;
-    unsigned level = 64;
+    void replace(MusicData* fresh);
+    void play();
+    static void stopAll();
+    static void mixInto(int32_t* mix, int frames, unsigned speakerVolume);
+    MusicData* data = nullptr; // written under the music lock
+    std::atomic<bool> looping{false};
+    std::atomic<unsigned> level{64};
 };
 
 // A playing voice.
 class hssChannel {
-public:
-    unsigned frequency();
-    void frequency(unsigned hz);
+  public:
+    unsigned frequency();        // playback rate in Hz; 0 for no voice
+    void frequency(unsigned hz); // re-pitches at once
     int index = 0;
 };
 
 // The output device and mixer.
 class hssSpeaker {
-public:
+  public:
+    static constexpr int voiceCount = 32;
+
     hssSpeaker();
     virtual ~hssSpeaker();
     int open(unsigned rate, unsigned bits, bool stereo, unsigned a, unsigned b);
@@ -62,11 +83,20 @@ public:
     unsigned volumeSounds();
     void volumeMusics(unsigned v);
     unsigned volumeMusics();
-    int playSound(hssSound* sound, unsigned flags);
+    int playSound(hssSound* sound, unsigned flags); // the voice, or -1
     int playMusic(hssMusic* music, unsigned flags);
     void stopSounds();
     void stopMusics();
-    hssChannel* channel(int voice);
+    hssChannel* channel(int voice); // never null; an invalid voice gives a detached channel
+    int activeVoices();             // voices currently playing an effect
+
+    // Fills `frames` mono 16-bit samples at the output rate. Called on the
+    // audio thread by the device; tests and benchmarks call it directly.
+    static void mix(int16_t* out, int frames);
+
+  private:
+    friend class hssSound;
+    static void retireVoices(const SoundData* data);
 };
 
 // The game's sound objects, alive for the whole run.
@@ -75,6 +105,10 @@ extern hssMusic music;
 extern hssSound sndImpact, sndMenu, sndExplosion, sndMissile;
 extern hssSound sndCount3, sndCount2, sndCount1, sndGo, sndEngine;
 extern int inGameMusic;
+
+// Engine pitch state, set by startEngineSound.
+extern int engineVoice;
+extern unsigned engineBaseFrequency;
 
 // Plays an effect on a free voice (the game's usual call).
 int playEffect(hssSound& sound);

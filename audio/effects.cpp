@@ -1,0 +1,154 @@
+// The game's sounds: the nine effects, the music choice, the volume steps and
+// the engine pitch.
+#include <cmath>
+#include <cstdio>
+
+#include "audio/audio.h"
+#include "platform/platform.h"
+#include "race/race.h"
+#include "shell/shell.h"
+
+hssSpeaker speaker;
+hssMusic music;
+hssSound sndImpact("sndImpact"), sndMenu("sndMenu"), sndExplosion("sndExplosion"),
+    sndMissile("sndMissile");
+hssSound sndCount3("sndCount3"), sndCount2("sndCount2"), sndCount1("sndCount1"), sndGo("sndGo"),
+    sndEngine("sndEngine");
+int inGameMusic = 1;
+int engineVoice = -1;
+unsigned engineBaseFrequency = 0;
+
+namespace {
+
+constexpr unsigned playFlags = 0x10000000;
+
+struct Effect {
+    hssSound* sound;
+    const char* source; // a game path, or an embedded resource name
+    bool embedded;
+    bool looping;
+    unsigned volume;
+};
+
+// Start-up order: the four files, then the countdown -3, -2, -1, 0.
+const Effect startUpEffects[] = {
+    {&sndImpact, "\\Sounds\\sblam.wav", false, false, 32},
+    {&sndMenu, "\\Sounds\\smenu.wav", false, false, 32},
+    {&sndExplosion, "\\Sounds\\sexpl.wav", false, false, 64},
+    {&sndMissile, "\\Sounds\\smiss.wav", false, false, 64},
+    {&sndCount3, "embedded/count3.wav", true, false, 64},
+    {&sndCount2, "embedded/count2.wav", true, false, 64},
+    {&sndCount1, "embedded/count1.wav", true, false, 64},
+    {&sndGo, "embedded/go.wav", true, false, 64},
+};
+const Effect engineEffect = {&sndEngine, "embedded/engine.wav", true, true, 24};
+
+void loadEffect(const Effect& effect) {
+    if (effect.embedded) {
+        const uint8_t* image = nullptr;
+        size_t size = 0;
+        platformResource(effect.source, &image, &size);
+        effect.sound->load(image, size, true);
+    } else {
+        effect.sound->load(effect.source);
+    }
+    effect.sound->loop(effect.looping);
+    effect.sound->volume(effect.volume);
+}
+
+// The module for a menu page, and its volume; null for pages without music.
+const char* menuModule(int page, unsigned* volume) {
+    switch (page) {
+    case MainMenu:
+    case PracticeMenu:
+        *volume = 32;
+        return "\\Musics\\mainmenu.tkm";
+    case CareerMenu:
+    case CareerResult:
+        *volume = 64;
+        return "\\Musics\\menucareer.tkm";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int playEffect(hssSound& sound) {
+    return speaker.playSound(&sound, playFlags);
+}
+
+void openSoundOutput() {
+    speaker.open(22050, 16, false, 1, 4);
+    speaker.volumeSounds(32);
+}
+
+void loadSoundEffects() {
+    for (const Effect& effect : startUpEffects) {
+        loadEffect(effect);
+    }
+}
+
+void chooseMusic() {
+    speaker.stopMusics();
+    if (introPending != 0) {
+        return;
+    }
+    if (inMenus == 1) {
+        unsigned volume = 32;
+        const char* module = menuModule(menuPage, &volume);
+        if (module == nullptr) {
+            return;
+        }
+        music.load(module);
+        music.loop(true);
+        music.volume(32);
+        if (volume != 32) {
+            music.volume(volume);
+        }
+        speaker.playMusic(&music, playFlags);
+    } else if (inGameMusic == 1) {
+        // Loaded now, started by the race clock at second 1.
+        char module[32];
+        std::snprintf(module, sizeof(module), "\\Musics\\course%d.tkm", gameRand() % 9 + 1);
+        music.load(module);
+        music.loop(true);
+        music.volume(32);
+    }
+}
+
+void volumeStep(int which, int direction) {
+    unsigned current = which == 0 ? speaker.volumeSounds() : speaker.volumeMusics();
+    // Unsigned on purpose: stepping below 0 wraps to a huge value and is refused.
+    unsigned next = current + 4u * static_cast<unsigned>(direction);
+    if (next > 64) {
+        return;
+    }
+    if (which == 0) {
+        speaker.volumeSounds(next);
+    } else {
+        speaker.volumeMusics(next);
+    }
+}
+
+void startEngineSound() {
+    loadEffect(engineEffect);
+    engineVoice = playEffect(sndEngine);
+    engineBaseFrequency = speaker.channel(engineVoice)->frequency();
+}
+
+void updateEnginePitch() {
+    double step = shipStep[1];
+    if (!(step - 0.1 > 0 || step + 0.1 < 0)) {
+        return; // standing still or crawling: keep the last pitch
+    }
+    double hz = (shipSpeed[1] * 0.001 + 1.0) * engineBaseFrequency;
+    // Out-of-range values saturate, as the handheld's conversion does.
+    unsigned frequency = 0;
+    if (hz >= 4294967295.0) {
+        frequency = 4294967295u;
+    } else if (hz > 0) {
+        frequency = static_cast<unsigned>(hz);
+    }
+    speaker.channel(engineVoice)->frequency(frequency);
+}

@@ -1,0 +1,140 @@
+// Music: one tracker module rendered by libxmp. Loading and player set-up run
+// on the game thread with no lock held; the audio thread renders the module
+// that is playing into its own stack buffer.
+#include <xmp.h>
+
+#include <algorithm>
+
+#include "audio/audio.h"
+#include "audio/mixer.h"
+
+struct MusicData {
+    xmp_context context = nullptr;
+    bool playerStarted = false;
+
+    ~MusicData() {
+        if (context == nullptr) {
+            return;
+        }
+        if (playerStarted) {
+            xmp_end_player(context);
+        }
+        xmp_release_module(context);
+        xmp_free_context(context);
+    }
+};
+
+namespace {
+
+constexpr size_t largestModuleFile = 64u << 20;
+constexpr int musicRate = 22050;
+
+// Guarded by musicLock: which music plays, and every hssMusic::data pointer.
+SpinLock musicLock;
+hssMusic* playing = nullptr;
+
+MusicData* loadModule(const char* path) {
+    char file[4096];
+    std::vector<uint8_t> bytes;
+    if (!resolveSoundPath(path, file, sizeof(file)) ||
+        !readWholeFile(file, largestModuleFile, bytes) || bytes.empty()) {
+        return nullptr;
+    }
+    MusicData* fresh = new MusicData;
+    fresh->context = xmp_create_context();
+    if (fresh->context == nullptr ||
+        xmp_load_module_from_memory(fresh->context, bytes.data(),
+                                    static_cast<long>(bytes.size())) != 0) {
+        if (fresh->context != nullptr) {
+            xmp_free_context(fresh->context);
+            fresh->context = nullptr;
+        }
+        delete fresh;
+        return nullptr;
+    }
+    // The player's buffers are allocated here, never in the audio callback.
+    if (xmp_start_player(fresh->context, musicRate, XMP_FORMAT_MONO) != 0) {
+        delete fresh;
+        return nullptr;
+    }
+    fresh->playerStarted = true;
+    return fresh;
+}
+
+} // namespace
+
+hssMusic::hssMusic() {}
+
+hssMusic::~hssMusic() {
+    replace(nullptr);
+}
+
+void hssMusic::replace(MusicData* fresh) {
+    MusicData* old;
+    {
+        SpinGuard guard(musicLock);
+        if (playing == this) {
+            playing = nullptr; // a new module waits for its own play call
+        }
+        old = data;
+        data = fresh;
+    }
+    delete old; // the audio thread can no longer reach it
+}
+
+int hssMusic::load(const char* path) {
+    audioLog("music-load %s", path != nullptr ? path : "");
+    MusicData* fresh = loadModule(path);
+    replace(fresh);
+    return fresh != nullptr ? 1 : 0;
+}
+
+void hssMusic::loop(bool on) {
+    looping.store(on);
+}
+
+void hssMusic::volume(unsigned v) {
+    level.store(v);
+}
+
+void hssMusic::play() {
+    SpinGuard guard(musicLock);
+    if (data == nullptr) {
+        playing = nullptr;
+        return;
+    }
+    xmp_restart_module(data->context); // only marks the position; no work here
+    playing = this;
+}
+
+void hssMusic::stopAll() {
+    SpinGuard guard(musicLock);
+    playing = nullptr;
+}
+
+void hssMusic::mixInto(int32_t* mix, int frames, unsigned speakerVolume) {
+    // Never wait on the game thread: if it is swapping modules right now,
+    // this block simply has no music.
+    if (!musicLock.tryLock()) {
+        return;
+    }
+    hssMusic* current = playing;
+    if (current != nullptr && current->data != nullptr) {
+        int16_t rendered[256];
+        int32_t gain = mixGain(current->level.load(std::memory_order_relaxed), speakerVolume);
+        int loops = current->looping.load(std::memory_order_relaxed) ? 0 : 1;
+        while (frames > 0) {
+            int n = std::min(frames, 256);
+            if (xmp_play_buffer(current->data->context, rendered, n * 2, loops) != 0) {
+                playing = nullptr; // a module without looping has ended
+                break;
+            }
+            for (int i = 0; i < n; ++i) {
+                mix[i] += (rendered[i] * gain) >> 12;
+            }
+            mix += n;
+            frames -= n;
+        }
+    }
+    musicLock.unlock();
+}

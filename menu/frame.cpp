@@ -1,9 +1,137 @@
-// The menu frame.
+// The menu frame: backdrop, tiles, falling letters, bars, logo and emblem,
+// the button plates with their page-switch ghosts, the pick zones of taps
+// and digit keys, the highlight bar and the page's content.
+#include "audio/audio.h"
+#include "gfx/gfx.h"
 #include "menu/menu.h"
-
+#include "menu/pages.h"
+#include "race/race.h"
 #include "shell/shell.h"
 
 int plateSlide[5] = {1000, 1000, 1000, 1000, 1000};
+
+namespace {
+
+constexpr int letterColumns = 20;
+constexpr char letterWord[] = "HOVERSHIP"; // nine capitals, read top to bottom
+
+struct PageRows {
+    int page;
+    int plates; // bit j: row j has a plate
+    int zones;  // bit j: row j has a pick zone
+};
+
+const PageRows pageRows[] = {
+    {MainMenu, 0x1F, 0x1F},        {PracticeMenu, 0x1F, 0x1F}, {CareerMenu, 0x1F, 0x1F},
+    {GameplayOptions, 0x1F, 0x1F}, {SettingsMenu, 0x17, 0x17}, {SoundOptions, 0x17, 0x17},
+    {TrackChoice, 0x12, 0x17},     {CareerResult, 0x10, 0x10},
+};
+
+PageRows rowsOf(int page) {
+    for (const PageRows& rows : pageRows) {
+        if (rows.page == page) {
+            // The small layout shows the reward page without its plate.
+            if (page == CareerResult && layoutShift == 20) {
+                return PageRows{page, 0, rows.zones};
+            }
+            return rows;
+        }
+    }
+    return PageRows{page, 0, 0};
+}
+
+void fallingLetters() {
+    for (int i = 0; i < letterColumns; ++i) {
+        letterY[i] += i % 15 + 7;
+        if (letterY[i] > screenHeight) {
+            letterY[i] = -100;
+            letterX[i] = gameRand() % (screenWidth - 9);
+        }
+        for (int k = 0; k < 9; ++k) {
+            drawGlyph(letterX[i], letterY[i] + 12 * k, 14, 0, 150, 250, letterWord[k] - 48);
+        }
+    }
+}
+
+// Steps 1 to 7, shared with the key-capture screen.
+void drawBackground() {
+    if (currentFont != 1) {
+        loadFont(1);
+    }
+    copySurface(backBuffer, backdrop);
+    for (int y = 0; y <= 310; y += 10) {
+        blit(backBuffer, 0, y, screenWidth, 10, picture(247), 0, 0);
+    }
+    tapUnseen = 0;
+    fallingLetters();
+    for (int y : {0, 12, 24}) {
+        blit(backBuffer, 0, y, screenWidth, 12, picture(249), 0, 0);
+    }
+    if (layoutShift == 20) {
+        blit(backBuffer, 0, 28, screenWidth, 12, picture(249), 0, 0);
+    }
+    for (int up : {36, 24, 12}) {
+        blit(backBuffer, 0, screenHeight - up, screenWidth, 12, picture(248), 0, 0);
+    }
+    blitKeyedSmooth(backBuffer, centerX - 90, layoutShift == 20 ? -1 : 6, 180, 40, picture(252),
+                    colourKey, 0, 0);
+    blitKeyedSmooth(backBuffer, centerX - 87, 293, 175, 23, picture(253), colourKey, 0, 0);
+}
+
+bool tapInRow(int j) {
+    return centerX - 70 < tapX && tapX < centerX + 70 && rowY(j) < tapY && tapY < rowY(j) + 24;
+}
+
+// Step 8: plates, ghosts of the page being left, and picking.
+void drawButtons() {
+    const PageRows rows = rowsOf(menuPage);
+    int n = buttonSlideFrames;
+    for (int j = 0; j < 5; ++j) {
+        if (n == 0) {
+            plateSlide[j] = 1000;
+        }
+        if (n > 0) {
+            if (plateSlide[j] != 1000) {
+                int spread = plateSlide[j] * (21 - n);
+                for (int x : {centerX + spread - 70, centerX - spread - 70}) {
+                    blitBlend(backBuffer, x, rowY(j), 140, 24, picture(250), 100 - 3 * n, colourKey,
+                              0, 0);
+                }
+            }
+            n -= 1;
+            buttonSlideFrames = n;
+        }
+        if ((rows.plates >> j & 1) != 0) {
+            blitBlend(backBuffer, centerX - 70, rowY(j), 140, 24, picture(250), 3 * n + 25,
+                      colourKey, 0, 0);
+            if (n == 0) {
+                plateSlide[j] = 1 + gameRand() % 5;
+            }
+        }
+        if ((rows.zones >> j & 1) != 0 && (digitShortcut == j + 2 || tapInRow(j))) {
+            pendingActivation = 1;
+            menuCursor = j;
+            playEffect(sndMenu);
+            tapX = 0;
+            digitShortcut = 0;
+        }
+    }
+}
+
+bool showsHighlight() {
+    switch (menuPage) {
+    case AboutPage:
+    case ShipSelect:
+    case Garage:
+        return false;
+    case CareerResult:
+        return layoutShift != 20;
+    default:
+        return true;
+    }
+}
+
+} // namespace
 
 int rowY(int j) {
     const int l = layoutShift;
@@ -12,6 +140,33 @@ int rowY(int j) {
     return static_cast<int>(70 + j * s - 0.8 * l - k);
 }
 
-void drawMenuFrame() {}
-void drawCaptureFrame() {}
-void menuStylusUp(int, int) {}
+void drawMenuFrame() {
+    drawBackground();
+    drawButtons();
+    drawPageUnderlay();
+    if (showsHighlight()) {
+        blitBlend(backBuffer, centerX - 71, rowY(menuCursor) - 1, 142, 26, picture(251), 25,
+                  colourKey, 0, 0);
+    }
+    drawPageContent();
+    presentFrame();
+}
+
+void drawCaptureFrame() {
+    static const char* const actionNames[7] = {
+        "Turn Left", "Turn Right", "Use Boost", "Fire", "Exit to menu", "Accelerate", "Brake",
+    };
+    drawBackground();
+    const double half = screenHeight * 0.5;
+    auto at = [half](int offset) { return static_cast<int>(half + offset); };
+    centredText(at(-40), "Controls");
+    centredText(at(-15), "Please choose a key for");
+    if (captureIndex >= 0 && captureIndex < 7) {
+        centredText(at(0), actionNames[captureIndex]);
+    }
+    if (captureIndex == Accelerate) {
+        centredText(at(15), "(when auto-acceleration");
+        centredText(at(30), "is disabled)");
+    }
+    presentFrame();
+}

@@ -1,0 +1,193 @@
+// Page contents: item texts and help lines of the list pages, the option
+// values of the settings pages, and the credits.
+#include <cstdio>
+
+#include "audio/audio.h"
+#include "menu/menu.h"
+#include "menu/pages.h"
+#include "shell/shell.h"
+
+namespace {
+
+struct PageText {
+    int page;
+    const char* items[5];
+    const char* help1[5];
+    const char* help2[5];
+};
+
+// Items drawn by the page itself (option values) are null here.
+const PageText pageTexts[] = {
+    {MainMenu,
+     {"Practice", "Career", "Settings", "About", "Exit"},
+     {"Train yourself on", "Surpass yourself", "Set the sound volume", "About the team",
+      "Return to"},
+     // The handheld named its own system here.
+     {"the unlocked tracks", "and become the best!", "and other settings", "who made this game",
+      "the desktop"}},
+    {PracticeMenu,
+     {"Normal race", "Infinite race", "Pursuit", "Select ship", "Back"},
+     {"Choose your track,", "How many time", "Put 300 meters", "Select the ship you",
+      "Return to the"},
+     {"and race!", "will you resist ?", "between you and him", "want to race with", "main menu"}},
+    {CareerMenu,
+     {"Chanpionships", "Single race", "Single pursuit", "Garage", "Back"},
+     {nullptr, "In this mode you", "In this mode you", "Choose your ship", "Return to the"},
+     {nullptr, "can win a lot!", "can win a lot!", "and set up items", "main menu"}},
+    {SettingsMenu,
+     {"Sounds...", "Gameplay...", "Controls...", nullptr, "Back"},
+     {"Sound effects", "Gameplay", "Set the", nullptr, "Return to the"},
+     {"and music", "Options", "controls", nullptr, "main menu"}},
+    {SoundOptions,
+     {nullptr, nullptr, nullptr, nullptr, "Back"},
+     {"Sound effects", "Music", "Better framerate", nullptr, "Return to the"},
+     {"volume", "volume", "if disabled", nullptr, "config menu"}},
+    {GameplayOptions,
+     {nullptr, nullptr, nullptr, nullptr, "Back"},
+     {"Sensitivity", "Difficulty", "Collisions", "Automatic", "Return to the"},
+     {"of Right and Left", "level", "betweens ships", "acceleration", "main menu"}},
+};
+
+const PageText* textOf(int page) {
+    for (const PageText& text : pageTexts) {
+        if (text.page == page) {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
+void drawListPage(const PageText& text) {
+    for (int j = 0; j < 5; ++j) {
+        if (text.items[j] != nullptr) {
+            centredText(itemY(j), text.items[j]);
+        }
+    }
+    if (menuCursor >= 0 && menuCursor < 5) {
+        if (text.help1[menuCursor] != nullptr) {
+            centredText(helpY(0), text.help1[menuCursor]);
+        }
+        if (text.help2[menuCursor] != nullptr) {
+            centredText(helpY(1), text.help2[menuCursor]);
+        }
+    }
+}
+
+// A bar of bitmap 294: w pixels from source column sx, four below the text.
+void valueBar(int row, int w, int sx) {
+    blitKeyed(backBuffer, centerX + 2, itemY(row) + 4, w, 5, picture(294), colourKey, sx, 0);
+}
+
+const char* checkbox(int flag, const char* on, const char* off) {
+    return flag == 1 ? on : off;
+}
+
+void drawSoundOptions() {
+    drawText(centerX - 30, itemY(0), "Sound", 1, 255, 255, 255);
+    int effects = static_cast<int>(speaker.volumeSounds());
+    valueBar(0, effects, 64 - effects);
+    drawText(centerX - 30, itemY(1), "Music", 1, 255, 255, 255);
+    int musics = static_cast<int>(speaker.volumeMusics());
+    valueBar(1, musics, 64 - musics);
+    centredText(itemY(2), checkbox(inGameMusic, "In-game music [X]", "In-game music [ ]"));
+}
+
+void drawGameplayOptions() {
+    static const char* const levels[4] = {nullptr, "Easy", "Medium", "Advanced"};
+    drawText(centerX, itemY(0), "Sensit. ", 2, 255, 255, 255);
+    const double s = sensitivity;
+    valueBar(0, static_cast<int>(s * 32), static_cast<int>(64 - s * 32));
+    // A difficulty outside 1..3 (possible from a career file) has no name.
+    if (difficulty >= 1 && difficulty <= 3) {
+        centredText(itemY(1), levels[difficulty]);
+    }
+    centredText(itemY(2), checkbox(collisionsOn, "Collisions [X]", "Collisions [ ]"));
+    centredText(itemY(3), checkbox(autoAccelerate, "Auto-acc [X]", "Auto-acc [ ]"));
+}
+
+void drawCareerHelp() {
+    if (menuCursor != 0) {
+        return;
+    }
+    drawText(centerX + 3, helpY(0), "Race ", 2, 255, 255, 255);
+    drawText(centerX + 3, helpY(0), careerRaceLabel(careerRace), 0, 255, 255, 255);
+    centredText(helpY(1), careerRaceName(careerRace));
+}
+
+void drawAbout() {
+    const int shift = layoutShift == 20 ? 23 : 0;
+    const int left = centerX - 8;
+    auto line = [&](int y, const char* heading, const char* name) {
+        if (heading != nullptr) {
+            drawText(left, y - shift, heading, 2, 255, 255, 255);
+        }
+        drawText(left, y - shift, name, 0, 255, 255, 255);
+    };
+    drawText(left, 76 - shift, "Version 3.20", 1, 255, 255, 255);
+    line(91, "Coder : ", "Alex Moreau");
+    line(116, "Graphics : ", "Lena Vogt");
+    line(131, nullptr, "Tomas Reyes");
+    line(146, nullptr, "Ines Barral");
+    line(171, "Testers : ", "Hugo Lambert");
+    line(186, nullptr, "Maya Kern");
+    line(194, nullptr, ". . .");
+    centredText(219 - shift, "Thanks for playing!");
+}
+
+} // namespace
+
+int helpY(int line) {
+    const int base = line == 0 ? 243 : 258;
+    if (layoutShift != 20) {
+        return base;
+    }
+    return static_cast<int>(base - 2.6 * layoutShift - 3);
+}
+
+void centredText(int y, const char* text) {
+    drawText(centerX, y, text, 1, 255, 255, 255);
+}
+
+const char* countText(int n) {
+    if (n >= 0 && n <= 39) {
+        return numberText(n);
+    }
+    static char text[16];
+    std::snprintf(text, sizeof text, "%d", n);
+    return text;
+}
+
+void drawPageContent() {
+    const PageText* text = textOf(menuPage);
+    if (text != nullptr) {
+        drawListPage(*text);
+    }
+    switch (menuPage) {
+    case CareerMenu:
+        drawCareerHelp();
+        break;
+    case SoundOptions:
+        drawSoundOptions();
+        break;
+    case GameplayOptions:
+        drawGameplayOptions();
+        break;
+    case AboutPage:
+        drawAbout();
+        break;
+    case ShipSelect:
+        drawShipPage(false);
+        break;
+    case Garage:
+        drawShipPage(true);
+        break;
+    case TrackChoice:
+        drawTrackChoice();
+        break;
+    case CareerResult:
+        drawCareerResult();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,144 @@
+// The ship choice, the garage, the track choice and the reward page, and the
+// stylus on the pages without buttons.
+#include "audio/audio.h"
+#include "menu/menu.h"
+#include "menu/pages.h"
+#include "race/race.h"
+#include "shell/shell.h"
+
+namespace {
+
+// Ship sheets of ships 1..6: three 64 x 44 frames each.
+constexpr int shipSheets[7] = {0, 211, 210, 212, 213, 214, 343};
+
+void drawShip(int x, int y) {
+    if (shipIndex < 1 || shipIndex > 6) {
+        return;
+    }
+    if (shipIndex <= shipsUnlocked) {
+        int frame = turnLeftHeld[1] + 2 * turnRightHeld[1];
+        blitScaled64(backBuffer, x, y, 64, 44, picture(shipSheets[shipIndex]), colourKey,
+                     frame * 64);
+    } else {
+        blitTinted(backBuffer, x, y, 64, 44, picture(299), 0, 0, 0, (shipIndex - 1) * 64, 0);
+    }
+}
+
+void figureBar(int x, int y, int v) {
+    blitKeyed(backBuffer, x, y, v, 5, picture(294), colourKey, 60 - v, 0);
+}
+
+void shipFigures(int x, int firstY) {
+    if (shipIndex < 1 || shipIndex > 6) {
+        return;
+    }
+    figureBar(x, firstY, shipTopSpeed[shipIndex]);
+    figureBar(x, firstY + 15, shipAcceleration[shipIndex]);
+    figureBar(x, firstY + 30, shipThirdBar[shipIndex]);
+}
+
+void leaveShipPage() {
+    goToPage(menuPage == Garage ? CareerMenu : PracticeMenu, 0);
+}
+
+} // namespace
+
+void drawPageUnderlay() {
+    if (menuPage != CareerResult) {
+        return;
+    }
+    const int l = layoutShift;
+    blitBlend(backBuffer, centerX - 88, 63 - l, 176, 40, picture(301), 25, 0xFFFF, 0, 0);
+    blitBlend(backBuffer, centerX - 88, 103 - l, 176, 93, picture(301), 25, 0xFFFF, 0, 40);
+}
+
+void drawShipPage(bool garage) {
+    const int l = layoutShift;
+    // The garage sits half a shift higher on the small layout.
+    const double lift = garage ? 1.5 * l : l;
+    const int top = static_cast<int>(68 - lift);
+    blitBlend(backBuffer, l == 20 ? 3 : 35, top, 170, 160, picture(300), 25, 0xFFFF, 0, 0);
+    drawShip(centerX - 32, static_cast<int>(108 - lift));
+    shipFigures(l == 20 ? 101 : 133, static_cast<int>(68 - lift + 111));
+    if (!garage) {
+        if (shipsUnlocked < 6 && l == 0) {
+            centredText(243, "Unlock more ships");
+            centredText(258, "in career mode");
+        }
+        return;
+    }
+    const int y = static_cast<int>(243 - 2.6 * l) + (l == 20 ? 12 : 0);
+    drawText(centerX - 27, y, "Missiles:", 2, 255, 255, 255);
+    drawText(centerX - 15, y, countText(careerMissiles), 0, 255, 255, 255);
+    drawText(centerX + 2, y, " Boosts:", 0, 255, 255, 255);
+    drawText(centerX + 70, y, countText(careerBoosts), 0, 255, 255, 255);
+}
+
+void drawTrackChoice() {
+    const int l = layoutShift;
+    const double k = l == 20 ? 9 : 0;
+    blitBlend(backBuffer, centerX - 71, rowY(4) - 1, 142, 26, picture(251), 25, colourKey, 0, 0);
+    const int grey = unlockedTracks(careerRace) + 1 < trackChoice ? 135 : 255;
+    drawText(centerX, itemY(1), trackName(trackChoice), 1, grey, grey, grey);
+    const int upY = static_cast<int>(74 - 0.8 * l - k);
+    const int downY = static_cast<int>((l == 20 ? 130 : 140) - 0.8 * l - k);
+    blitTinted(backBuffer, centerX - 24, upY, 48, 16, picture(303), 10, 10, 70, 0, 0);
+    blitTinted(backBuffer, centerX - 24, downY, 48, 16, picture(303), 10, 10, 70, 0, 16);
+    centredText(itemY(4), "Race now!");
+    centredText(helpY(0), "Choose the track you");
+    centredText(helpY(1), "want to race on");
+}
+
+void drawCareerResult() {
+    static const char* const rewards[4] = {nullptr, "a new ship!", "3 boost!", "2 missiles!"};
+    const int l = layoutShift;
+    centredText(90 - l, "You have won");
+    centredText(109 - l, "this race!");
+    if (rewardKind == 0) {
+        centredText(142 - l, "Next race:");
+        centredText(156 - l, careerRaceName(careerRace));
+    } else if (rewardKind >= 1 && rewardKind <= 3) {
+        centredText(142 - l, "You have won");
+        centredText(156 - l, rewards[rewardKind]);
+    }
+    if (l != 20) {
+        centredText(itemY(4), "Back to menu");
+    }
+    if (rewardKind == 0 && unlockedTracks(careerRace) != unlockedTracks(careerRace - 1)) {
+        centredText(helpY(0), "You have");
+        centredText(helpY(1), "unlocked a track!");
+    }
+}
+
+void menuStylusUp(int x, int y) {
+    if (menuPage == AboutPage) {
+        if (y < 30 && x > 30 && x < 210) {
+            unlimitedItems = unlimitedItems == 0 ? 1 : 0;
+            shipsUnlocked = 6;
+            playEffect(sndExplosion);
+        }
+        goToPage(MainMenu, 0);
+        tapX = 0;
+        tapY = 0;
+        return;
+    }
+    if (menuPage != ShipSelect && menuPage != Garage) {
+        return;
+    }
+    if (y < 100 || y > 160 || (x > 82 && x < 159)) {
+        leaveShipPage();
+    } else if (x < 82 || x > 159) {
+        playEffect(sndMenu);
+        menuCursor = 4;
+        shipIndex += x < 82 ? -1 : 1;
+        if (shipIndex < 1) {
+            shipIndex = 6;
+        }
+        if (shipIndex > 6) {
+            shipIndex = 1;
+        }
+    }
+    tapX = 0;
+    tapY = 0;
+    tapUnseen = 0;
+}

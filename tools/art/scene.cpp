@@ -1,0 +1,289 @@
+#include "scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+enum Side { Flat, Raised, Walls };
+
+struct Layer {
+    int image;
+    float out;    // outer offset in size units f
+    float height; // in f
+    float lift;   // top above the road row, in f
+};
+
+struct EnvLook {
+    Side side;
+    std::vector<Layer> layers;
+    float spriteSize; // in f, 0 for none
+    int tint;         // countdown grey
+};
+
+const std::vector<EnvParts> parts = {
+    {"Ornixan", 321, 317, 337, 322, 0, 0, 270, 269, {321, 322, 269, 270, 317, 337}},
+    {"Dakhonhill",
+     196,
+     275,
+     334,
+     0,
+     205,
+     201,
+     217,
+     218,
+     {196, 201, 205, 202, 207, 285, 232, 319, 217, 218, 275, 334}},
+    {"Sulfonys", 264, 267, 342, 268, 0, 0, 270, 269, {264, 268, 269, 270, 267, 342}},
+    {"Zeroxan",
+     196,
+     231,
+     340,
+     0,
+     205,
+     281,
+     0,
+     0,
+     {196, 205, 281, 284, 285, 278, 286, 232, 231, 340}},
+    {"Midwest", 327, 315, 339, 290, 0, 0, 288, 289, {327, 290, 288, 289, 315, 339}},
+    {"Zone 528",
+     323,
+     291,
+     335,
+     0,
+     326,
+     0,
+     0,
+     0,
+     {323, 326, 284, 285, 278, 286, 232, 324, 325, 291, 335}},
+    {"Scifloor",
+     328,
+     316,
+     336,
+     0,
+     329,
+     311,
+     0,
+     0,
+     {328, 329, 311, 310, 285, 313, 314, 232, 316, 336}},
+    {"The Earth", 240, 275, 334, 0, 201, 201, 217, 218, {240, 201, 238, 217, 218, 275, 334}},
+    {"Salthiem",
+     264,
+     318,
+     338,
+     0,
+     244,
+     201,
+     217,
+     218,
+     {264, 201, 244, 319, 320, 205, 207, 232, 217, 218, 318, 338}},
+    {"Winter Park", 287, 231, 340, 0, 290, 290, 288, 289, {287, 290, 238, 288, 289, 231, 340}},
+};
+
+const EnvLook looks[] = {
+    {Flat, {}, 3, 255},
+    {Raised, {{205, 0.5f, 0.5f, 0.5f}}, 3, 0},
+    {Flat, {}, 3, 0},
+    {Walls, {{205, 1, 1, 1}, {281, 2, 1, 2}}, 0, 255},
+    {Flat, {}, 3, 0},
+    {Walls, {{326, 1, 1, 1}}, 0, 255},
+    {Walls, {{329, 1, 1, 1}, {311, 2, 1, 2}}, 0, 255},
+    {Walls, {{201, 3, 1, 1}, {201, 6, 1, 2}, {201, 9, 1, 3}}, 2.5f, 255},
+    {Raised, {{244, 0.5f, 0.5f, 0.5f}}, 3, 0},
+    {Walls, {{290, 2, 1, 1}, {290, 4, 1, 2}}, 3, 255},
+};
+
+struct Img {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t* at(int x, int y) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return &rgb[(size_t(y) * w + x) * 3];
+    }
+    bool key(int x, int y) const {
+        const uint8_t* p = at(x, y);
+        return (p[0] & 0xF8) == 128 && (p[1] & 0xF8) == 0 && (p[2] & 0xF8) == 128;
+    }
+};
+
+struct Screen {
+    int w, h;
+    std::vector<uint8_t> rgb;
+    void set(int x, int y, const uint8_t* p) {
+        if (x >= 0 && y >= 0 && x < w && y < h) {
+            std::copy(p, p + 3, &rgb[(size_t(y) * w + x) * 3]);
+        }
+    }
+    void tint(int x, int y, float a, int grey) {
+        if (x >= 0 && y >= 0 && x < w && y < h) {
+            for (int k = 0; k < 3; ++k) {
+                uint8_t& v = rgb[(size_t(y) * w + x) * 3 + size_t(k)];
+                v = uint8_t((float(v) * (1 - a) + float(grey) * a));
+            }
+        }
+    }
+    // Scales the 100 x 100 block of img to a box, skipping key pixels.
+    void scaled(const Img& img, int sx, int sy, float x, float y, float bw, float bh, bool key) {
+        for (int j = 0; j < int(bh); ++j) {
+            for (int i = 0; i < int(bw); ++i) {
+                int u = sx + int(float(i) * 100 / bw), v = sy + int(float(j) * 100 / bh);
+                if (!key || !img.key(u, v)) {
+                    set(int(x) + i, int(y) + j, img.at(u, v));
+                }
+            }
+        }
+    }
+};
+
+std::map<int, Img> cache;
+
+const Img& image(const std::string& dir, int n) {
+    auto it = cache.find(n);
+    if (it == cache.end()) {
+        Bitmap b;
+        char name[32];
+        std::snprintf(name, sizeof name, "/bitmaps/%03d.bmp", n);
+        Img img;
+        if (readBmpRgb(dir + name, &b)) {
+            img = {b.w, b.h, b.rgb};
+        } else {
+            img = {1, 1, {255, 0, 255}};
+        }
+        it = cache.emplace(n, img).first;
+    }
+    return it->second;
+}
+
+} // namespace
+
+const EnvParts& envParts(int env) {
+    return parts[size_t(env)];
+}
+
+bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
+    const EnvParts& e = parts[size_t(env)];
+    const EnvLook& look = looks[env];
+    int W = small ? 176 : 240, H = small ? 220 : 320, cx = small ? 88 : 120;
+    int horizon = small ? 61 : 96, bottom = small ? 195 : 257;
+    Screen s{W, H, std::vector<uint8_t>(size_t(W) * H * 3, 0)};
+    const Img& title = image(dir, 157);
+    const Img& pano = image(dir, small ? e.panoSmall : e.pano);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            s.set(x, y, y < pano.h ? pano.at(x, y) : title.at(x, y));
+        }
+    }
+    // Road rows: the width grows by 4.7 px a row below the horizon, and the 18
+    // segments fill the rows from the far end down.
+    const Img& road = image(dir, e.road);
+    float zFar = 1.0f / 7.0f, zNear = 1.0f / float(bottom - horizon);
+    struct Row {
+        int y, L, R, v, seg;
+        float f;
+    };
+    std::vector<Row> rows;
+    for (int y = horizon + 7; y < bottom; ++y) {
+        float z = 1.0f / float(y - horizon);
+        float segPos = (zFar - z) / (zFar - zNear) * 18.0f;
+        int seg = 17 - int(segPos);
+        float frac = segPos - std::floor(segPos);
+        int v = 1 + int(frac * 98.0f);
+        float width = 4.7f * float(y - horizon) * (small ? 0.73f : 1.0f);
+        int L = cx - int(width / 2), R = cx + int(width / 2);
+        rows.push_back({y, L, R, v, seg, 0.19f * width});
+    }
+    for (const Row& r : rows) {
+        int variant = 0;
+        if (r.seg == 4) {
+            variant = road.h - 100; // a checkpoint line
+        } else if ((e.road == 327 && r.seg % 2 == 1) || (env == 3 && r.seg / 2 == 3)) {
+            variant = 100;
+        }
+        if (look.side == Flat) {
+            const Img& verge = image(dir, e.verge);
+            for (int x = 0; x < r.L; ++x) {
+                s.set(x, r.y, verge.at(400 - r.L + x, r.v));
+            }
+            for (int x = r.R; x < W; ++x) {
+                s.set(x, r.y, verge.at(x - r.R, r.v));
+            }
+        }
+        if (look.side == Raised) {
+            const Img& ground = image(dir, 201);
+            int gy = r.y - int(0.5f * r.f) + 1;
+            for (int x = 0; x < W; ++x) {
+                if (x < r.L - int(0.5f * r.f) || x > r.R + int(0.5f * r.f)) {
+                    s.set(x, gy, ground.at(x < r.L ? 400 - r.L + x : x - r.R, r.v));
+                }
+            }
+        }
+        int span = r.R - r.L + 3;
+        for (int x = 0; x < span; ++x) {
+            s.set(r.L - 1 + x, r.y, road.at(x * 100 / span, r.v + variant));
+        }
+        for (const Layer& l : look.layers) {
+            const Img& wall = image(dir, l.image);
+            int top = r.y - int(l.lift * r.f) + 1, hh = int(l.height * r.f) + 1;
+            int out = int(l.out * r.f);
+            int col = r.v + (l.image == 326 && r.seg % 2 ? 100 : 0);
+            for (int j = 0; j < hh; ++j) {
+                const uint8_t* p = wall.at(col, j * 100 / hh);
+                for (int x = r.L - out - 3; x < r.L - out + int(l.out > 0.5f ? r.f : 0) + 1; ++x) {
+                    s.set(x, top + j, p);
+                }
+                for (int x = r.R + out - int(l.out > 0.5f ? r.f : 0) - 1; x < r.R + out + 3; ++x) {
+                    s.set(x, top + j, p);
+                }
+            }
+        }
+    }
+    // Sprites, far to near, on every third segment.
+    if (look.spriteSize > 0) {
+        for (int seg = 17; seg >= 1; --seg) {
+            const Row* end = nullptr;
+            for (const Row& r : rows) {
+                if (r.seg == seg) {
+                    end = &r;
+                }
+            }
+            if (end == nullptr || seg % 3 != 0) {
+                continue;
+            }
+            float f = end->f, size = look.spriteSize * f + 1;
+            const Img& spr = image(dir, seg % 2 ? e.spriteA : e.spriteB);
+            s.scaled(spr, 0, 0, float(end->L) - 3.5f * f, float(end->y) - size, size, size, true);
+            s.scaled(spr, 0, 0, float(end->R) + 0.5f * f, float(end->y) - size, size, size, true);
+        }
+    }
+    // Shadow, ship, glow, countdown digit.
+    const Img& mask = image(dir, 299);
+    const Img& ship = image(dir, 211);
+    int sx = cx - 32, sy = small ? 197 - 40 - 4 : 193;
+    for (int j = 0; j < 44; ++j) {
+        for (int i = 0; i < 64; ++i) {
+            s.tint(sx + i, sy + 15 + j, float(mask.at(i, j)[2] & 0xF8) / 255.0f, 20);
+        }
+    }
+    s.scaled(ship, 0, 0, float(sx), float(sy), 64, 44, true);
+    const Img& digits = image(dir, 273);
+    for (int j = 0; j < 100; ++j) {
+        for (int i = 0; i < 100; ++i) {
+            s.tint(cx - 50 + i, 8 - (small ? 20 : 0) + j, float(digits.at(i, j)[2] & 0xF8) / 255.0f,
+                   look.tint);
+        }
+    }
+    if (small) {
+        const Img& bar = image(dir, 292);
+        for (int j = 0; j < 25; ++j) {
+            for (int i = 0; i < 176; ++i) {
+                s.set(i, 195 + j, bar.at(i, j));
+            }
+        }
+    }
+    out->w = W;
+    out->h = H;
+    out->rgb = s.rgb;
+    return true;
+}

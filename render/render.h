@@ -45,6 +45,10 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
 // The race step's last action: backdrop, panorama scroll, scene, present.
 void drawRaceFrame();
 void drawRaceScene();
+// The HUD of the layout (default or compact) with the checkpoint board.
+void drawRaceHud();
+// The panel shown once the race is over (or the ship explodes).
+void drawResultPanels();
 
 // The nine-digit code shown under an endless-race result, and the address it
 // is submitted at.

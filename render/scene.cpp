@@ -1,23 +1,215 @@
-// The race scene: backdrop, road, ships, effects, HUD and result panels.
+// The race scene: backdrop and panorama, road, shadows, ships with their
+// hover and engine glows, the missile, explosions, then the HUD layers.
+#include "audio/audio.h"
+#include "gfx/gfx.h"
+#include "menu/menu.h"
+#include "race/race.h"
 #include "render/render.h"
+#include "shell/shell.h"
 
 int playerHoverPhase;
 int farSizeUnit;
 
-const char* const recordAddress = "";
+namespace {
 
-float depthRow(float z) {
-    return (256.0f - (z * 12000.0f) / (z * 50.0f + 30.0f)) + 80.0f;
+// Ship sheets of looks 0..5 (ship models 1..6).
+constexpr int shipSheets[6] = {211, 210, 212, 213, 214, 343};
+
+const Image* img(int number) {
+    return residentImages[number];
 }
 
-void projectRoad() {}
+const Image* sheet(int look) {
+    return look >= 0 && look < 6 ? img(shipSheets[look]) : nullptr;
+}
 
-void renderSegment(int, int, int, int, int, int, int) {}
+const ExhaustRow& exhaust(int model) {
+    return exhaustTable[model >= 1 && model <= 6 ? model : 0];
+}
 
-void drawRaceFrame() {}
+int opponentHover(int k) {
+    const int lead = shipDistance[k] - playerDistance;
+    return hoverTable[hoverPhase[k]] / (lead > 1 ? lead : 1);
+}
 
-void drawRaceScene() {}
+void capScale(int k) {
+    if (0.8 * objectScale[k] > 64.0) {
+        objectScale[k] = 80.0f;
+    }
+}
 
-int recordCode(int) {
-    return 0;
+void opponentShadows(int first, int last) {
+    for (int k = first; k <= last; ++k) {
+        capScale(k);
+        if (objectRow[k] == 0) {
+            continue;
+        }
+        const double w = 0.8 * objectScale[k];
+        blitScaled64Tinted(backBuffer, static_cast<int>(objectX[k] - 0.5 * w),
+                           static_cast<int>(objectRow[k] + 0.234375 * w), static_cast<int>(w), 0,
+                           img(299), 20, 20, 20, 64 * shipLook[k]);
+    }
+}
+
+// The player's ship, its shadow and its engine glows.
+void playerShip() {
+    const int x = centerX + cameraPan;
+    const int hover = hoverTable[playerHoverPhase];
+    blitTinted(backBuffer, x - 32, 208 - 2 * layoutShift, 64, 44, img(299), 20, 20, 20,
+               64 * (shipIndex - 1), 0);
+    const int lift = explodeFrames != 0 ? 0 : 4 + hover;
+    const int top = 197 - 2 * layoutShift - lift;
+    const int frame = turnLeftHeld[1] + 2 * turnRightHeld[1];
+    blitScaled64(backBuffer, x - 32, top, 64, 0, sheet(shipIndex - 1), colourKey, 64 * frame);
+    if (!raceStarted) {
+        return;
+    }
+    const int b = boostFrames;
+    const int blink = brakeHeld && msIntoSecond % 500 < 250 ? 1 : 0;
+    const int green = 255 - 4 * b - 118 * blink;
+    const int blue = 255 - 4 * b - 255 * blink;
+    const int l = turnLeftHeld[1];
+    const int r = turnRightHeld[1];
+    const ExhaustRow& e = exhaust(shipIndex);
+    blitScaledTinted(backBuffer, x + e.spread - 17 + l * e.leftX - r * e.rightX,
+                     top - 16 + e.drop + l * e.leftY + r * e.rightY, 32, 32, img(261), 255, green,
+                     blue);
+    if (e.spread != 0) {
+        blitScaledTinted(backBuffer, x - e.spread - 17 + l * e.rightX - r * e.leftX,
+                         top - 16 + e.drop + l * e.rightY + r * e.leftY, 32, 32, img(261), 255,
+                         green, blue);
+    }
+}
+
+void opponentGlows(int k, int h) {
+    const double w = 0.8 * objectScale[k];
+    const int size = static_cast<int>(0.5 * w);
+    const int l = leanLeft[k];
+    const int r = leanRight[k];
+    const ExhaustRow& e = exhaust(shipLook[k] + 1);
+    const double row = objectRow[k] - h;
+    const double unit = w * 0.015625;
+    blitScaledTinted(
+        backBuffer,
+        static_cast<int>(objectX[k] + unit * (l * e.leftX + r * e.rightX + e.spread - 17)),
+        static_cast<int>(row + unit * (l * e.leftY + r * e.rightY + e.drop - 16)), size, size,
+        img(261), 255, 255, 255);
+    if (e.spread != 0) {
+        blitScaledTinted(
+            backBuffer,
+            static_cast<int>(objectX[k] + unit * (l * e.rightX + r * e.leftX - e.spread - 17)),
+            static_cast<int>(row + unit * (l * e.rightY + r * e.leftY + e.drop - 16)), size, size,
+            img(261), 255, 255, 255);
+    }
+}
+
+// Each opponent is drawn, then tested against the player and the missile on
+// the screen position just drawn.
+void opponents(int first, int last) {
+    const int playerHover = hoverTable[playerHoverPhase];
+    for (int k = first; k <= last; ++k) {
+        const int h = opponentHover(k);
+        if (objectRow[k] != 0) {
+            const double w = 0.8 * objectScale[k];
+            blitScaled64(backBuffer, static_cast<int>(objectX[k] - 0.5 * w), objectRow[k] - h,
+                         static_cast<int>(w), 0, sheet(shipLook[k]), colourKey,
+                         64 * (leanLeft[k] + 2 * leanRight[k]));
+        }
+        const bool hitShowing = missileHitFrames % 10 == k;
+        contactTests(k, playerHover, h);
+        if (hitShowing) {
+            blitKeyed(backBuffer, objectX[k] - 28, objectRow[k] - 28, 56, 56, img(216), colourKey,
+                      0, 56 * (missileHitFrames / 10));
+        }
+        capScale(k);
+        if (raceSeconds >= 0 && objectRow[k] != 0) {
+            opponentGlows(k, h);
+        }
+        objectRow[k] = 0;
+    }
+}
+
+void missile() {
+    if (objectRow[7] == 0) {
+        return;
+    }
+    const double w = 0.8 * objectScale[7];
+    const int x = static_cast<int>(objectX[7] - 0.5 * w);
+    blitScaled64(backBuffer, x, objectRow[7], static_cast<int>(w), 0, img(331), colourKey, 0);
+    blitScaledTinted(backBuffer, x, objectRow[7], static_cast<int>(w), static_cast<int>(w),
+                     img(261), 255, 255, 255);
+}
+
+// Starts at frame 0 (e = 8), advances every other frame and loops while
+// the ship stays destroyed; e = 0 lies past the image and draws nothing.
+void playerExplosion() {
+    if (damage <= 39999) {
+        return;
+    }
+    if (explodeFrames == 0) {
+        playEffect(sndExplosion);
+    }
+    const int e = explodeFrames;
+    blitKeyed(backBuffer, centerX + cameraPan - 28, 190 - 2 * layoutShift, 56, 56, img(216),
+              colourKey, 0, 448 - 56 * e);
+    explodeFrames = e - 1 + (framesThisSecond % 2 != 0 ? 1 : 0);
+    brakeHeld = 1;
+    if (explodeFrames < 1) {
+        explodeFrames = 8;
+    }
+}
+
+void countdown() {
+    const int t = countdownTint;
+    if (raceSeconds == 0 && raceMinutes == 0 && msIntoSecond != 0) {
+        blitTinted(backBuffer, centerX - 75, 33 - layoutShift, 150, 50, img(274), t, t, t, 0, 0);
+    }
+    if (raceSeconds < 0) {
+        blitTinted(backBuffer, centerX - 50, 8 - layoutShift, 100, 100, img(273), t, t, t,
+                   100 * raceSeconds + 300, 0);
+    }
+}
+
+} // namespace
+
+void drawRaceScene() {
+    tapUnseen = 0;
+    projectRoad();
+    if (framesThisSecond % 3 == 1) {
+        for (int k = 2; k <= 5; ++k) {
+            hoverPhase[k] = hoverPhase[k] >= 19 ? 0 : hoverPhase[k] + 1;
+        }
+        playerHoverPhase = playerHoverPhase >= 19 ? 0 : playerHoverPhase + 1;
+    }
+    // Opponent slots in use: 2..5 in a normal race, the rival in a pursuit.
+    const int first = 2;
+    const int last = raceType == 0 ? 5 : (raceType == 2 ? 2 : 1);
+    opponentShadows(first, last);
+    playerShip();
+    opponents(first, last);
+    missile();
+    playerExplosion();
+    drawRaceHud();
+    drawResultPanels();
+    countdown();
+    if (boostFrames > 0) {
+        --boostFrames;
+    }
+}
+
+void drawRaceFrame() {
+    copySurface(backBuffer, backdrop);
+    const bool scrolling = environment == 1 || environment == 3 || environment >= 6;
+    if (scrolling && screenWidth > 0) {
+        const float scale = static_cast<float>(static_cast<double>(centerX) * 0.65);
+        int n = static_cast<int>(scale * viewSkew) % screenWidth;
+        if (n < 0) {
+            n += screenWidth;
+        }
+        copySurfaceShifted(backBuffer, backdrop, n);
+        // Row 0 has no row above to wrap from: take it from the panorama.
+        blit(backBuffer, 0, 0, n, 1, environmentPicture, screenWidth - n, 0);
+    }
+    drawRaceScene();
+    presentFrame();
 }

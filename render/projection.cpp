@@ -1,0 +1,83 @@
+// Road projection: the 18 segments ahead of the player become pairs of
+// screen rows with four edge positions each, handed far to near to the
+// environment's segment renderer. The same depth-to-row curve places the
+// opponents and the missile.
+#include "race/race.h"
+#include "render/render.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int drawnSegments = 18;
+
+// Rows on the 176x220 layout are projected 35 lower than they are shown.
+int rowOffset() {
+    return layoutShift != 0 ? 35 : 0;
+}
+
+// One road edge at depth index k on projection row y; rightSide adds the
+// road's width before the player's offset, as the sum was written.
+int roadEdge(int k, float y, bool rightSide) {
+    const float skewed = static_cast<float>(k) * viewSkew + viewCenterX[k];
+    const float w = rightSide ? (skewed + 7.0f) + shipLateral[1] : skewed + shipLateral[1];
+    const float farScale = layoutShift != 0 ? 1.0f : 2.0f;
+    const float nearX = (w * 110.0f + static_cast<float>(centerX)) - 55.0f * 7.0f;
+    const float farX = (w * farScale + static_cast<float>(centerX)) - 7.0f * farScale / 2.0f;
+    const float x = ((farX - nearX) / 155.0f) * (256.0f - y) + nearX;
+    return static_cast<int>(static_cast<double>(x) - 0.5) + 1;
+}
+
+void projectObjects(float frac) {
+    const float o = static_cast<float>(rowOffset());
+    if (raceType == 0) {
+        for (int k = 2; k <= 5; ++k) {
+            const float rel = (shipSubPos[k] / 10.0f + static_cast<float>(shipDistance[k])) -
+                              shipSubPos[1] / 10.0f - static_cast<float>(viewStart);
+            if (rel >= 0.0f && shipSegment[k] < shipSegment[1] + drawnSegments) {
+                objectRow[k] = static_cast<int>(depthRow(rel) - o);
+            } else {
+                objectRow[k] = 0;
+            }
+        }
+    } else if (raceType == 2) {
+        const float rel = (shipSubPos[2] / 10.0f + static_cast<float>(rivalDistance)) -
+                          shipSubPos[1] / 10.0f - static_cast<float>(playerDistance);
+        if (rel >= 0.0f && rivalDistance < playerDistance + drawnSegments) {
+            objectRow[2] = static_cast<int>(depthRow(rel) - o);
+        } else {
+            objectRow[2] = 0;
+        }
+    }
+    objectRow[7] = 0;
+    const float m = static_cast<float>(missileOrigin - viewStart) + missileTravel;
+    if (m > 0.0f && m < static_cast<float>(drawnSegments)) {
+        objectRow[7] = static_cast<int>(depthRow(m - frac) - o);
+    }
+}
+
+} // namespace
+
+float depthRow(float z) {
+    return (256.0f - (z * 12000.0f) / (z * 50.0f + 30.0f)) + 80.0f;
+}
+
+void projectRoad() {
+    const float frac = shipSubPos[1] / static_cast<float>(segmentLength);
+    const float p = ((viewSkew + viewCenterX[1]) - viewCenterX[0]) * frac + viewCenterX[0];
+    cameraPan = static_cast<int>(static_cast<double>(-(p + shipLateral[1])) * 10.0);
+    projectObjects(frac);
+
+    for (int a = drawnSegments - 1; a >= 0; --a) {
+        const float fa = static_cast<float>(a);
+        float nearRow = a >= 1 ? depthRow(fa - frac) : 336.0f + 150.0f * frac;
+        // The far end stays at depth 18 whatever frac is, so it never moves.
+        const float farRow = a <= 16 ? depthRow(fa + 1.0f - frac) : depthRow(18.0f);
+        if (!(nearRow > farRow + 1.0f)) {
+            nearRow = farRow + 1.0f;
+        }
+        renderSegment(roadEdge(a, nearRow, false) + cameraPan, static_cast<int>(farRow),
+                      roadEdge(a + 1, farRow, false) + cameraPan, static_cast<int>(nearRow),
+                      roadEdge(a, nearRow, true) + cameraPan,
+                      roadEdge(a + 1, farRow, true) + cameraPan, a);
+    }
+}

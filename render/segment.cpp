@@ -1,0 +1,315 @@
+// The segment renderer shared by the ten environments: one road segment
+// painted row by row, far to near, from the environment's look table.
+#include <cstdlib>
+
+#include "gfx/gfx.h"
+#include "race/race.h"
+#include "render/environment.h"
+#include "render/render.h"
+#include "shell/shell.h"
+
+namespace render {
+
+const Image* image(int number) {
+    return number > 0 && number < 344 ? residentImages[number] : nullptr;
+}
+
+int styleAt(int s) {
+    if (s >= 0 && s < viewSize) {
+        return viewStyle[s];
+    }
+    // The segment just behind the window: read it from the track itself.
+    const int t = viewStart + s;
+    return s == -1 && t >= 0 && t < trackCapacity ? static_cast<int>(segStyle[t]) : -1;
+}
+
+bool isTunnel(const SegmentState& g, int s) {
+    return g.look->tunnelStyle >= 0 && styleAt(s) == g.look->tunnelStyle;
+}
+
+namespace {
+
+constexpr uint16_t noKey = 0xFFFF;
+
+int fadeOf(const Fade& fade, int s) {
+    return s >= fade.from ? fade.mul * s - fade.sub : 0;
+}
+
+// a + k·f + c, truncated: whole multiples of f in single precision, the
+// others in double.
+int place(float a, Term t, float f) {
+    if (t.k == static_cast<double>(static_cast<int>(t.k))) {
+        return static_cast<int>((a + static_cast<float>(t.k) * f) + static_cast<float>(t.c));
+    }
+    return static_cast<int>((static_cast<double>(a) + t.k * static_cast<double>(f)) + t.c);
+}
+
+bool isMarked(int s) {
+    const int q = raceLength / 4;
+    if (raceLength < s + viewStart && (s + playerDistance) % 3 == 1) {
+        return true;
+    }
+    return q > 0 && (s + viewStart) % q == 1;
+}
+
+int roadVariant(const SegmentState& g) {
+    if (g.marked) {
+        return g.look->markOffset;
+    }
+    if (g.look->variant == Variant::OddParity && g.parity == 1) {
+        return 100;
+    }
+    if (g.look->variant == Variant::Pulse) {
+        const int pulse =
+            static_cast<int>(msIntoSecond / 25u - static_cast<uint32_t>(viewStart) + 10000u) % 20;
+        if (g.s == pulse || pulse == g.s + 1) {
+            return 100;
+        }
+    }
+    return 0;
+}
+
+void paintRoad(const SegmentState& g) {
+    const Image* road = image(g.look->road);
+    const int x = static_cast<int>(g.l - 1.0f);
+    const int row = g.v + roadVariant(g);
+    if (g.faded) {
+        blitScaledRowBlend(backBuffer, x, g.sy, g.w + g.look->spanExtra, row, road, noKey, g.fade);
+    } else {
+        blitScaledRow(backBuffer, x, g.sy, g.w + g.look->spanExtra, row, road, noKey);
+    }
+}
+
+void flatStrip(const SegmentState& g, int x, int y, int w, const Image* img, int sx) {
+    if (g.sideFaded) {
+        blitBlend(backBuffer, x, y, w, 1, img, g.sideFade, noKey, sx, g.v);
+    } else {
+        blit(backBuffer, x, y, w, 1, img, sx, g.v);
+    }
+}
+
+void paintVerges(const SegmentState& g) {
+    const float width = static_cast<float>(screenWidth);
+    if (g.look->verge != 0) {
+        const Image* verge = image(g.look->verge);
+        flatStrip(g, 0, g.sy, static_cast<int>(g.l), verge, static_cast<int>(400.0f - g.l));
+        flatStrip(g, static_cast<int>(g.r), g.sy, static_cast<int>(width - g.r + 1.0f), verge, 0);
+    }
+    if (g.look->raisedVerge != 0 && (g.style == 0 || g.style == 2)) {
+        const Image* ground = image(g.look->raisedVerge);
+        const double half = 0.5 * static_cast<double>(g.f);
+        const int y = static_cast<int>(static_cast<double>(g.sy) - half + 1.0);
+        blit(backBuffer, 0, y, static_cast<int>(static_cast<double>(g.l) - half), 1, ground,
+             static_cast<int>(400.0f - g.l), g.v);
+        blit(backBuffer, static_cast<int>(static_cast<double>(g.r) + half), y,
+             static_cast<int>(static_cast<double>(width - g.r) - half + 1.0), 1, ground, 0, g.v);
+    }
+}
+
+bool layerApplies(const SegmentState& g, const WallLayer& layer) {
+    switch (layer.when) {
+    case LayerWhen::Always:
+        return true;
+    case LayerWhen::NotTunnel:
+        return g.style != 1;
+    case LayerWhen::ScifloorUpper:
+        return g.style == 2 || g.style == 5 || (g.style == 0 && (g.s + playerDistance) % 8 >= 3);
+    case LayerWhen::Terrace:
+        return g.style == 5;
+    case LayerWhen::Unfaded:
+        return !g.sideFaded;
+    case LayerWhen::Faded:
+        return g.sideFaded != 0;
+    }
+    return false;
+}
+
+void wallStrip(const SegmentState& g, const WallLayer& layer, int x, int n, int shift) {
+    const Image* img = image(layer.image);
+    const int top = place(static_cast<float>(g.sy), layer.top, g.f);
+    const int height = place(0.0f, layer.height, g.f);
+    const int column = g.v + (g.parity == 1 && !g.marked ? layer.oddColumn : 0);
+    if (g.sideFaded) {
+        blitSlantedStripBlend(backBuffer, x, top, column, height, img, noKey, n, shift, g.sideFade);
+    } else {
+        blitSlantedStrip(backBuffer, x, top, column, height, img, noKey, n, shift, 100, 0);
+    }
+}
+
+void paintWalls(const SegmentState& g) {
+    for (int i = 0; i < g.look->layerCount; ++i) {
+        const WallLayer& layer = g.look->layers[i];
+        if (!layerApplies(g, layer)) {
+            continue;
+        }
+        const bool leftShown =
+            layer.test == LayerTest::None ||
+            (layer.test == LayerTest::Barrier ? g.l > static_cast<float>(-g.sL - 3) : g.l > 0.0f);
+        const bool rightShown =
+            layer.test == LayerTest::None || g.r + 1.0f < static_cast<float>(screenWidth);
+        if (leftShown) {
+            wallStrip(g, layer, place(g.l - static_cast<float>(g.sL), layer.left, g.f),
+                      g.sL + layer.margin, layer.shift);
+        }
+        if (rightShown) {
+            wallStrip(g, layer, place(g.r, layer.right, g.f), g.sR + layer.margin, -layer.shift);
+        }
+    }
+}
+
+void captureObjects(const SegmentState& g) {
+    // Slots past 7 are never projected (their rows stay 0, which no road row is).
+    for (int k = 2; k <= 7; ++k) {
+        if (objectRow[k] != g.sy) {
+            continue;
+        }
+        const float span = (g.r + 1.0f) - g.l;
+        const float mid = span * 0.5f + g.l;
+        const float lateral = static_cast<float>(static_cast<double>(span) *
+                                                 static_cast<double>(drawLateral[k]) / 7.0);
+        objectX[k] = static_cast<int>(mid - lateral);
+        objectScale[k] = g.f;
+    }
+}
+
+int spriteImage(const SegmentState& g, const SpriteRule& rule, int k) {
+    switch (rule.pick) {
+    case SpritePick::Fixed:
+        return rule.image;
+    case SpritePick::OddEven:
+        return g.parity == 1 ? rule.image : rule.otherImage;
+    case SpritePick::ScatterBelowThree:
+        return k < 3 ? rule.image : rule.otherImage;
+    }
+    return 0;
+}
+
+void paintSprites(const SegmentState& g) {
+    const int k = viewScatter[g.s];
+    const double f = g.f;
+    const int sceneryFade = fadeOf(g.look->sceneryFade, g.s);
+    const bool faded = g.s >= g.look->sceneryFade.from;
+    for (int i = 0; i < g.look->spriteCount; ++i) {
+        const SpriteRule& rule = g.look->sprites[i];
+        if (rule.style != g.style || (rule.when == SpriteWhen::OddParity && g.parity != 1) ||
+            (rule.when == SpriteWhen::ThirdOne && g.third != 1)) {
+            continue;
+        }
+        if (!rule.post && g.yEnd - g.rowOffset > viewBottom) {
+            continue;
+        }
+        const Image* img = image(spriteImage(g, rule, k));
+        const int w = static_cast<int>(rule.width * f + 1.0);
+        const int h = static_cast<int>(rule.height * f + 1.0);
+        const double lift = rule.tilt * std::abs(k) * f;
+        const int top = static_cast<int>(g.yEnd - rule.top * f + 1.0 - lift - g.rowOffset);
+        const double along = rule.spread * k * f;
+        const int leftX = static_cast<int>(along + g.lEnd - rule.leftOff * f);
+        const int rightX = static_cast<int>(along + g.rEnd + rule.rightOff * f + rule.rightC);
+        const int below = rule.side == SpriteSide::ScatterZeroLeft ? 1 : 0;
+        const bool left = rule.side == SpriteSide::Both || k < below;
+        const bool right = rule.side == SpriteSide::Both || k >= below;
+        for (int side = 0; side < 2; ++side) {
+            if (!(side == 0 ? left : right)) {
+                continue;
+            }
+            const int x = side == 0 ? leftX : rightX;
+            if (faded) {
+                blitScaledBlend(backBuffer, x, top, w, h, img, colourKey, sceneryFade);
+            } else {
+                blitScaled(backBuffer, x, top, w, h, img, colourKey);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace render
+
+using namespace render;
+
+void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nearRightX,
+                   int farRightX, int segment) {
+    SegmentState g{};
+    g.look = &environmentLooks[environment >= 0 && environment < 10 ? environment : 0];
+    g.s = segment;
+    g.style = styleAt(segment);
+    g.parity = (segment + playerDistance) % 2;
+    g.third = (segment + playerDistance) % 3;
+    g.marked = isMarked(segment) ? 1 : 0;
+    g.faded = segment >= g.look->roadFade.from;
+    g.fade = fadeOf(g.look->roadFade, segment);
+    g.sideFaded = segment >= g.look->sideFade.from;
+    g.sideFade = fadeOf(g.look->sideFade, segment);
+    g.rowOffset = layoutShift != 0 ? 35 : 0;
+    g.nearLeftX = nearLeftX;
+    g.farRow = farRow;
+    g.farLeftX = farLeftX;
+    g.nearRow = nearRow;
+    g.nearRightX = nearRightX;
+    g.farRightX = farRightX;
+    g.n = nearRow - farRow > 0 ? nearRow - farRow : 1;
+    const int textureRow = g.n + 1 < rowTextureRows ? g.n + 1 : rowTextureRows - 1;
+    const float n = static_cast<float>(g.n);
+    const float stepL = static_cast<float>(nearLeftX - farLeftX) / n;
+    const float stepR = static_cast<float>(nearRightX - farRightX) / n;
+    const bool along = g.look->sizeUnit == SizeUnit::AlongSegment;
+    g.lFar = static_cast<float>(0.95 * (farRightX - farLeftX));
+    g.lNear = static_cast<float>(0.95 * (nearRightX - nearLeftX));
+    float measure = g.lFar;
+    const float measureStep = (g.lFar - g.lNear) / n;
+    if (g.look->tunnel == Tunnel::Cut) {
+        farSizeUnit = 0;
+    }
+    g.l = static_cast<float>(farLeftX);
+    g.r = static_cast<float>(farRightX);
+
+    structuresBefore(g);
+    for (int y = farRow; y < nearRow; ++y) {
+        g.y = y;
+        g.sy = y - g.rowOffset;
+        g.lNext = g.l + stepL;
+        g.rNext = g.r + stepR;
+        const int absL = std::abs(static_cast<int>(g.lNext) - static_cast<int>(g.l));
+        const int absR = std::abs(static_cast<int>(g.rNext) - static_cast<int>(g.r));
+        // Zone 528 measures its steps outward and works only on visible rows.
+        const bool painted = !along || g.sy <= viewBottom;
+        if (painted) {
+            g.sL = along ? static_cast<int>(g.l) - static_cast<int>(g.lNext) : absL;
+            g.sR = along ? static_cast<int>(g.rNext) - static_cast<int>(g.r) : absR;
+            g.w = static_cast<int>(g.r - g.l);
+            if (along) {
+                measure -= measureStep;
+                g.f = static_cast<float>(0.2 * static_cast<double>(measure));
+            } else if (g.look->sizeUnit == SizeUnit::PlusHalf) {
+                g.f = static_cast<float>(static_cast<double>(g.w) * 0.19 + 0.5);
+            } else {
+                g.f = static_cast<float>(static_cast<double>(g.w) * 0.19);
+            }
+            g.v =
+                rowTextureTable[textureRow][y - farRow < textureRow ? y - farRow : textureRow - 1];
+            if (g.look->tunnel == Tunnel::Cut && segment == 17 && y == farRow) {
+                farSizeUnit = static_cast<int>(g.f);
+            }
+            if (g.sy <= viewBottom) {
+                paintRoad(g);
+                paintVerges(g);
+            }
+            paintWalls(g);
+            structuresOnRow(g);
+            captureObjects(g);
+            g.wLast = g.w;
+        }
+        g.l = g.lNext;
+        g.r = g.rNext;
+        if (segment == 0 && g.sy > viewBottom && g.l - static_cast<float>(absL) < 0.0f &&
+            g.r + 1.0f > static_cast<float>(screenWidth)) {
+            break;
+        }
+    }
+    g.yEnd = nearRow;
+    g.lEnd = g.l;
+    g.rEnd = g.r;
+    paintSprites(g);
+    structuresAfter(g);
+}

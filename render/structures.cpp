@@ -1,0 +1,325 @@
+// Tunnels, gates, terraces' neighbours and Zone 528's panels: the structures
+// that span the road or rise beside it, painted by the segment renderer
+// before its rows, on every row, and after its rows.
+#include <algorithm>
+
+#include "gfx/gfx.h"
+#include "race/race.h"
+#include "render/environment.h"
+#include "render/render.h"
+#include "shell/shell.h"
+
+namespace render {
+namespace {
+
+constexpr uint16_t noKey = 0xFFFF;
+
+int tr(double value) {
+    return static_cast<int>(value);
+}
+
+// Source rows past an image's last row (a ceiling's v + 1 reaching 100 in a
+// 100-row image) take the last row.
+int sourceRow(const Image* img, int row) {
+    return img != nullptr && row >= img->height ? img->height - 1 : row;
+}
+
+bool zone(const SegmentState& g) {
+    return g.look->sizeUnit == SizeUnit::AlongSegment;
+}
+
+bool isGate(const SegmentState& g) {
+    return g.look->gates && g.style == 0 && (g.s + playerDistance) % 8 < 4;
+}
+
+// --- lined tunnels (Zeroxan, Scifloor, Zone 528) and Scifloor's gates ---
+
+void linedWalls(const SegmentState& g) {
+    const Image* img = image(g.look->tunnelWall);
+    const float f = g.f;
+    const int top = tr((static_cast<float>(g.sy) - 2.0f * f) + 1.0f);
+    const int height = tr(f + 1.0f);
+    const bool odd = g.parity == 1 && !(zone(g) && g.marked);
+    const int column = g.v + (odd ? 100 : 0);
+    const float sL = static_cast<float>(g.sL);
+    const float sR = static_cast<float>(g.sR);
+    const float width = static_cast<float>(screenWidth);
+    int leftX, rightX;
+    bool leftShown, rightShown;
+    if (zone(g)) {
+        leftX = tr((g.l - sL) - f);
+        rightX = tr((g.r + f) + 1.0f);
+        leftShown = g.faded || ((g.l - f) + sL) + 2.0f > 0.0f;
+        rightShown = g.faded || ((g.r + f) - 1.0f) - sR < width;
+    } else {
+        leftX = tr(((g.l - sL) - f) - 1.0f);
+        rightX = tr(g.r + f);
+        leftShown = g.l > 0.0f;
+        rightShown = g.r + 1.0f < width;
+    }
+    const int xs[2] = {leftX, rightX};
+    const int ns[2] = {g.sL + 2, g.sR + 2};
+    const bool shown[2] = {leftShown, rightShown};
+    for (int i = 0; i < 2; ++i) {
+        if (!shown[i]) {
+            continue;
+        }
+        if (g.faded) {
+            blitScaledStripBlend(backBuffer, xs[i], top, column, height, img, noKey, ns[i], g.fade);
+        } else {
+            blitScaledStrip(backBuffer, xs[i], top, column, height, img, noKey, ns[i]);
+        }
+    }
+}
+
+void ceilingRow(const SegmentState& g, int x, int row, int width, int source, const Image* img,
+                uint16_t key, bool faded) {
+    if (faded) {
+        blitScaledRowBlend(backBuffer, x, row, width, source, img, key, g.fade);
+    } else {
+        blitScaledRow(backBuffer, x, row, width, source, img, key);
+    }
+}
+
+// The ceiling is painted on two rows: the new one when the unrounded row
+// moved since the last road row, and always the one above it (Salthiem: the
+// new one lower). Returns nothing; remembers the row for the next road row.
+void ceiling(SegmentState& g, int x, int width, int source, const Image* img, uint16_t key,
+             bool faded, bool lower) {
+    const double exact = (static_cast<double>(static_cast<float>(g.y) - 2.0f * g.f) + 1.5) -
+                         static_cast<double>(g.rowOffset);
+    const int row = tr(exact);
+    source = sourceRow(img, source);
+    if (exact != g.ceilingRow) {
+        ceilingRow(g, x, lower ? row + 1 : row, width, source, img, key, faded);
+    }
+    ceilingRow(g, x, lower ? row : row - 1, width, source, img, key, faded);
+    g.ceilingRow = row;
+}
+
+void linedCeiling(SegmentState& g, bool gate) {
+    const float f = g.f;
+    const float w = static_cast<float>(g.w);
+    const int x = tr((g.l - f) - 1.0f);
+    float extra = 1.0f;
+    if (zone(g)) {
+        extra = g.faded ? 2.0f : 4.0f;
+    }
+    const int width = tr((w + 2.0f * f) + extra);
+    if (gate) {
+        ceiling(g, x, width, g.v + 1, image(g.look->tunnelWall), colourKey, g.faded != 0, false);
+    } else {
+        ceiling(g, x, width, g.v * g.parity + 1, image(g.look->ceiling),
+                g.look->ceilingKeyed ? colourKey : noKey, g.faded != 0, false);
+    }
+}
+
+void linedPortal(const SegmentState& g) {
+    const int p = zone(g) ? 2 * g.fade : g.fade;
+    const float f = g.f;
+    const float yEnd = static_cast<float>(g.yEnd - g.rowOffset);
+    const int size = tr(f + 1.0f);
+    const int top = tr((yEnd - 2.0f * f) + 1.0f);
+    const Image* face = image(g.look->face);
+    if (g.lEnd > 0.0f) {
+        blitScaledStripBlend(backBuffer, tr(g.lEnd - 2.0f * f), top, 1, size, face, noKey, size, p);
+    }
+    if (g.rEnd + 1.0f < static_cast<float>(screenWidth)) {
+        blitScaledStripBlend(backBuffer, tr((g.rEnd + f) + 1.0f), top, 1, size, face, noKey, size,
+                             p);
+    }
+    blitScaledBlend(backBuffer, tr(g.lEnd - 2.0f * f), tr((yEnd - 3.0f * f) + 1.0f),
+                    tr(((4.0f * f + g.rEnd) + 2.0f) - g.lEnd), size, image(g.look->lintel), noKey,
+                    p);
+}
+
+// --- the tunnels cut into a wall (Dakhonhill, Salthiem) ---
+
+void cutRow(SegmentState& g) {
+    const double f = g.f;
+    const int source = g.look->ceilingParity ? g.v * g.parity + 1 : g.v + 1;
+    ceiling(g, tr(g.l - 0.5 * f), tr((g.w + f) + 1.0), source, image(g.look->ceiling), noKey, false,
+            g.look->ceilingLower);
+
+    const Image* wall = image(g.look->tunnelWall);
+    const int top = tr((static_cast<float>(g.sy) - 2.0f * g.f) + 1.0f);
+    const int height = tr(1.5 * f + 1.0);
+    // On the nearest segment a wall strip is painted only where its edge
+    // moves outward going down.
+    if (g.l > 0.0f && (g.s != 0 || g.lNext < g.l)) {
+        blitScaledStrip(backBuffer, tr((g.l - static_cast<float>(g.sL)) - 0.5 * f), top, g.v,
+                        height, wall, noKey, g.sL + 2);
+    }
+    if (g.r + 1.0f < static_cast<float>(screenWidth) && (g.s != 0 || g.rNext > g.r)) {
+        blitScaledStrip(backBuffer, tr((g.r + 1.0f) + 0.5 * f), top, g.v, height, wall, noKey,
+                        g.sR + 2);
+    }
+}
+
+void cutPortal(const SegmentState& g) {
+    const double f = g.f;
+    const double width = screenWidth;
+    const int top = tr((static_cast<float>(g.yEnd - g.rowOffset) - 3.0f * g.f) + 1.0f);
+    const int height = tr(2.5 * f + 1.0);
+    const Image* face = image(g.look->face);
+    if (g.lEnd > 0.0f) {
+        blitScaledStrip(backBuffer, 0, top, tr(200.0f - g.lEnd), height, face, noKey,
+                        tr(std::min(g.lEnd - 0.5 * f + 1.0, 199.0)));
+    }
+    if (g.rEnd + 1.0f < static_cast<float>(screenWidth)) {
+        blitScaledStrip(backBuffer, tr((g.rEnd + 1.0f) + 0.5 * f), top, 1, height, face, noKey,
+                        tr(std::min((width - g.rEnd) - 0.5 * f, 199.0)));
+    }
+    blitScaled(backBuffer, tr(g.lEnd - 0.5 * f), top, tr(((g.rEnd + g.f) + 2.0f) - g.lEnd),
+               tr(g.f + 1.0f), image(g.look->lintel), noKey);
+}
+
+// A miniature portal at the far end for each tunnel mouth up to 30
+// segments beyond it.
+void farPreview(const SegmentState& g) {
+    const float width = static_cast<float>(screenWidth);
+    for (int i = 0; i < 30; ++i) {
+        if (styleAt(17 + i) == 1 || styleAt(18 + i) != 1) {
+            continue;
+        }
+        const float q = static_cast<float>(farSizeUnit - i * (1.0 / 6));
+        const float dx = static_cast<float>(i / 2);
+        const float yEnd = static_cast<float>(g.yEnd - g.rowOffset);
+        const float wLast = static_cast<float>(g.wLast);
+        blitBlend(backBuffer, tr(g.lEnd - q),
+                  tr((static_cast<float>(g.farRow - g.rowOffset) - 2.0f * q) + 1.0f),
+                  tr(((wLast + 1.0f) + 2.0f * q) + 1.0f), tr(2.0f * q + 1.0f), image(232), 40,
+                  noKey, 0, 0);
+        const int row = tr((yEnd - 3.0f * q) + 1.0f);
+        const int faceHeight = tr(3.0f * q + 1.0f);
+        const Image* face = image(205);
+        blitScaledStrip(backBuffer, 0, row, tr(200.0f - g.lEnd), faceHeight, face, noKey,
+                        tr(dx + g.lEnd));
+        blitScaledStrip(backBuffer, tr((g.rEnd + 1.0f) - dx), row, 1, faceHeight, face, noKey,
+                        tr((width - g.rEnd) + dx));
+        const float half = ((g.rEnd + 1.0f) - g.lEnd) / 2.0f;
+        const Image* lintel = image(207);
+        blitScaledStrip(backBuffer, tr(g.lEnd), row, 1, tr(q + 1.0f), lintel, noKey,
+                        tr(half + 1.0f));
+        blitScaledStrip(backBuffer, tr(half + g.lEnd), row, 1, tr(q + 1.0f), lintel, noKey,
+                        tr(half + 1.0f));
+        const int columnWidth = (g.wLast - i) / 8;
+        const int columnRow = tr((yEnd - 2.0f * q) + 1.0f);
+        const int columnHeight = tr(2.0f * q + 1.0f);
+        const Image* column = image(319);
+        blitScaledStrip(backBuffer, tr(dx + g.lEnd), columnRow, 1, columnHeight, column, noKey,
+                        columnWidth);
+        blitScaledStrip(backBuffer, tr(((g.rEnd + 1.0f) - static_cast<float>(columnWidth)) - dx),
+                        columnRow, 1, columnHeight, column, noKey, columnWidth);
+    }
+}
+
+// The darkened view into a tunnel that begins at or runs past the far end.
+void farOverlay(const SegmentState& g) {
+    const int g0 = g.farRightX - g.farLeftX;
+    float f0;
+    int p = 100;
+    const int t = g.look->tunnelStyle;
+    if (g.look->tunnel == Tunnel::Cut) {
+        f0 = static_cast<float>(0.19 * g0 + 0.5);
+        for (int s = 17; s <= 31; ++s) {
+            p -= styleAt(s) == 1 ? 5 : 0;
+        }
+    } else {
+        f0 = zone(g) ? static_cast<float>(0.2 * 0.95 * g0) : static_cast<float>(0.19 * g0 + 0.5);
+        for (int i = 0; i <= 14; ++i) {
+            p += 2 * ((styleAt(17 - i) != t ? 1 : 0) - 2 * (styleAt(17 + i) == t ? 1 : 0));
+        }
+    }
+    const float span = zone(g) ? static_cast<float>(g.nearRightX - g.nearLeftX + 1)
+                               : static_cast<float>(g0) + 1.0f;
+    blitBlend(backBuffer, tr(static_cast<float>(g.farLeftX) - f0),
+              tr((static_cast<float>(g.farRow - g.rowOffset) - 2.0f * f0) + 1.0f),
+              tr((span + 2.0f * f0) + 1.0f), tr(2.0f * f0 + 1.0f), image(232), p, noKey, 0, 0);
+}
+
+// --- Zone 528's side panels and pillars ---
+
+bool hasPanels(const SegmentState& g) {
+    return g.look->panels && g.style == 1 &&
+           (g.third == 0 || (g.third == 1 && styleAt(g.s - 1) == 1));
+}
+
+void sidePanels(const SegmentState& g) {
+    const double ln = g.lNear;
+    const double lf = g.lFar;
+    const int o = g.rowOffset;
+    const Image* panel = image(324);
+    blitPanel(backBuffer, tr(g.nearLeftX - 0.4 * ln), tr(g.nearRow - ln + 2 - o),
+              tr(g.farRow - lf + 1 - o), tr((g.farLeftX - 0.4 * lf - g.nearLeftX) + 0.4 * ln + 1),
+              tr(0.8 * ln), tr(0.8 * lf), panel, noKey);
+    blitPanel(backBuffer, tr(g.farRightX + 0.4 * lf), tr(g.farRow - lf + 2 - o),
+              tr(g.nearRow - ln + 1 - o),
+              tr((g.nearRightX - 0.4 * lf - g.farRightX) + 0.4 * ln + 1), tr(0.8 * lf),
+              tr(0.8 * ln), panel, noKey);
+}
+
+void pillars(const SegmentState& g) {
+    const float f = g.f;
+    const int top = tr((static_cast<float>(g.yEnd - g.rowOffset) - 5.0f * f) + 1.0f);
+    const int w = tr(2.0f * f + 1.0f);
+    const int h = tr(4.0f * f + 1.0f);
+    const int xs[2] = {tr(g.lEnd - 4.0f * f), tr(g.rEnd + 2.0f * f)};
+    for (int x : xs) {
+        if (g.faded) {
+            blitScaledBlend(backBuffer, x, top, w, h, image(325), noKey, g.fade);
+        } else {
+            blitScaled(backBuffer, x, top, w, h, image(325), noKey);
+        }
+    }
+}
+
+} // namespace
+
+void structuresBefore(SegmentState& g) {
+    if (g.look->tunnel != Tunnel::None && g.s == 17 && isTunnel(g, 17)) {
+        farOverlay(g);
+    }
+    if (hasPanels(g)) {
+        sidePanels(g);
+    }
+}
+
+void structuresOnRow(SegmentState& g) {
+    if (g.look->tunnel == Tunnel::Cut) {
+        if (isTunnel(g, g.s)) {
+            cutRow(g);
+        }
+        return;
+    }
+    const bool gate = isGate(g);
+    if (g.look->tunnel == Tunnel::Lined && (gate || isTunnel(g, g.s))) {
+        linedWalls(g);
+        linedCeiling(g, gate);
+    }
+}
+
+void structuresAfter(SegmentState& g) {
+    const bool mouth = g.s >= 1 && isTunnel(g, g.s) && !isTunnel(g, g.s - 1);
+    if (g.look->tunnel == Tunnel::Cut) {
+        if (mouth) {
+            cutPortal(g);
+        }
+        if (g.s == 17) {
+            farPreview(g);
+        }
+        return;
+    }
+    if (g.look->tunnel == Tunnel::Lined) {
+        const int m = (g.s + playerDistance) % 8;
+        const bool gatePortal = isGate(g) && g.s >= 1 && (m == 0 || styleAt(g.s - 1) != 0);
+        if (mouth || gatePortal) {
+            linedPortal(g);
+        }
+    }
+    if (g.look->panels && g.style == 1 && g.third == 0) {
+        pillars(g);
+    }
+}
+
+} // namespace render

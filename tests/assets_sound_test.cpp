@@ -170,10 +170,12 @@ const char* const moduleNames[] = {"mainmenu", "menucareer", "course1", "course2
                                    "course3",  "course4",    "course5", "course6",
                                    "course7",  "course8",    "course9"};
 
-// Plays every module through libxmp past its loop point: it must load, last
-// over a minute before repeating, never fall silent (not even across the
-// loop), stay clear of clipping and be small.
+// Plays every module through libxmp twice round its loop: it must load, last
+// over a minute before it starts repeating, loop back to a part that itself
+// lasts over a minute, never fall silent (not even across the loop), stay
+// clear of clipping and be small.
 TEST(SoundAssets, ModulesPlayForOverAMinuteAndLoopWithoutAGap) {
+    constexpr int rate = 22050;
     std::vector<std::vector<uint8_t>> seen;
     for (const char* name : moduleNames) {
         SCOPED_TRACE(name);
@@ -188,27 +190,29 @@ TEST(SoundAssets, ModulesPlayForOverAMinuteAndLoopWithoutAGap) {
         xmp_module_info info;
         xmp_get_module_info(ctx, &info);
         EXPECT_GT(info.seq_data[0].duration, 60000);
-        ASSERT_EQ(xmp_start_player(ctx, 22050, XMP_FORMAT_MONO), 0);
+        ASSERT_EQ(xmp_start_player(ctx, rate, XMP_FORMAT_MONO), 0);
 
-        const double window = 0.05 * 22050;
+        const long window = rate / 20;
         double windowSum = 0, totalSum = 0, loudest = 0, quietRun = 0, longestQuiet = 0;
-        long samples = 0, windowCount = 0, loopedAt = -1;
+        long samples = 0, windowCount = 0, loopStarts[2] = {-1, -1};
         xmp_frame_info frame;
-        while (loopedAt < 0 || samples < loopedAt + 3 * 22050) {
+        while (loopStarts[1] < 0 || samples < loopStarts[1] + 3 * rate) {
             ASSERT_EQ(xmp_play_frame(ctx), 0);
             xmp_get_frame_info(ctx, &frame);
-            if (frame.loop_count > 0 && loopedAt < 0) {
-                loopedAt = samples;
+            for (int n = 1; n <= 2; ++n) {
+                if (frame.loop_count >= n && loopStarts[n - 1] < 0) {
+                    loopStarts[n - 1] = samples;
+                }
             }
-            ASSERT_LT(samples, 600L * 22050) << "never loops";
+            ASSERT_LT(samples, 900L * rate) << "never loops";
             const auto* pcm = static_cast<const int16_t*>(frame.buffer);
             for (int i = 0; i < frame.buffer_size / 2; ++i, ++samples) {
                 const double v = pcm[i] / 32768.0;
                 loudest = std::max(loudest, std::fabs(v));
                 windowSum += v * v;
                 totalSum += v * v;
-                if (++windowCount == long(window)) {
-                    const bool quiet = std::sqrt(windowSum / window) < 0.003;
+                if (++windowCount == window) {
+                    const bool quiet = std::sqrt(windowSum / double(window)) < 0.003;
                     quietRun = quiet ? quietRun + 0.05 : 0;
                     longestQuiet = std::max(longestQuiet, quietRun);
                     windowSum = 0;
@@ -216,7 +220,8 @@ TEST(SoundAssets, ModulesPlayForOverAMinuteAndLoopWithoutAGap) {
                 }
             }
         }
-        EXPECT_GT(loopedAt, 60L * 22050);
+        EXPECT_GT(loopStarts[0], 60L * rate);
+        EXPECT_GT(loopStarts[1] - loopStarts[0], 60L * rate);
         EXPECT_LT(longestQuiet, 0.5);
         EXPECT_LT(loudest, 0.95);
         EXPECT_GT(std::sqrt(totalSum / double(samples)), 0.03);

@@ -196,8 +196,7 @@ std::vector<Note> makeMotif(Rng& rng, bool calm) {
     return motif;
 }
 
-int nearestChordTone(const Song& s, int degree, int target) {
-    (void)s;
+int nearestChordTone(int degree, int target) {
     int best = target, bestDistance = 99;
     for (int octave = -2; octave <= 3; ++octave) {
         for (int t = 0; t < 3; ++t) {
@@ -213,13 +212,12 @@ int nearestChordTone(const Song& s, int degree, int target) {
 
 // Eight bars of melody: the motif three times over the changing chords, then
 // its first half and a long closing chord tone.
-std::vector<Note> makeMelody(const Song& s, const int* prog, const std::vector<Note>& motif,
-                             int anchor) {
+std::vector<Note> makeMelody(const int* prog, const std::vector<Note>& motif, int anchor) {
     std::vector<Note> out;
     int previous = anchor;
     for (int phrase = 0; phrase < 4; ++phrase) {
         const int startBar = phrase * 2;
-        const int start = nearestChordTone(s, prog[startBar], previous);
+        const int start = nearestChordTone(prog[startBar], previous);
         for (const Note& n : motif) {
             if (phrase == 3 && n.row >= rowsPerBar) {
                 break;
@@ -227,7 +225,7 @@ std::vector<Note> makeMelody(const Song& s, const int* prog, const std::vector<N
             const int bar = startBar + n.row / rowsPerBar;
             int step = start + n.step;
             if (n.row % 8 == 0) {
-                step = nearestChordTone(s, prog[bar], step);
+                step = nearestChordTone(prog[bar], step);
             }
             while (step > anchor + 7) {
                 step -= 7;
@@ -239,7 +237,7 @@ std::vector<Note> makeMelody(const Song& s, const int* prog, const std::vector<N
             previous = step;
         }
         if (phrase == 3) {
-            const int step = nearestChordTone(s, prog[7], previous);
+            const int step = nearestChordTone(prog[7], previous);
             out.push_back({7 * rowsPerBar, 12, step});
         }
     }
@@ -260,17 +258,17 @@ void writeMelody(Writer& w, const std::vector<Note>& melody, int ch, int inst, i
     }
 }
 
-XmPattern composeSection(const Song& s, char kind, Rng& rng, const std::vector<Note> (&motifs)[2]) {
+XmPattern composeSection(const Song& s, char kind, const std::vector<Note> (&motifs)[2]) {
     Writer w(s);
     const bool calm = s.calm;
     const bool b = kind == 'B' || kind == 'C';
     const int* prog = b ? s.progressionB : s.progressionA;
-    const int leadBase = s.key + (calm ? 24 : 36);
+    const int leadBase = s.key + 24;
     const int echoDelay = calm ? 6 : 3;
     switch (kind) {
     case 'I':
         writePad(w, prog, 0.5);
-        writeArp(w, prog, calm ? 0 : 2, calm ? Bell : Pluck, calm ? 0.36 : 0.3, 3);
+        writeArp(w, prog, calm ? 0 : 2, calm ? Bell : Pluck, calm ? 0.36 : 0.3, calm ? 3 : 2);
         writeBass(w, prog, 4, calm ? LongBass : s.bass);
         if (calm) {
             writeDrums(w, 4, bars - 1, false, false, false);
@@ -281,38 +279,42 @@ XmPattern composeSection(const Song& s, char kind, Rng& rng, const std::vector<N
         break;
     case 'C': {
         writePad(w, prog, 0.55);
-        writeArp(w, prog, 0, calm ? Pluck : Bell, 0.34, calm ? 3 : 4);
+        writeArp(w, prog, 0, calm ? Pluck : Bell, 0.34, 3);
         writeBass(w, prog, 0, LongBass);
         writeDrums(w, 0, bars - 1, false, false, false);
         if (!calm) {
             writeDrums(w, 6, bars - 1, false, true, true);
         }
-        const std::vector<Note> m = makeMelody(s, prog, motifs[1], 4);
-        writeMelody(w, m, ChLead, calm ? Lead : Bell, leadBase - (calm ? 0 : 12), 0.5, 0);
+        const std::vector<Note> m = makeMelody(prog, motifs[1], 4);
+        writeMelody(w, m, ChLead, calm ? Lead : Bell, leadBase, 0.5, 0);
         break;
     }
     default: {
         writePad(w, prog, 0.42);
-        writeArp(w, prog, 0, calm ? Bell : Pluck, calm ? 0.28 : 0.24, calm ? 3 : 4);
+        writeArp(w, prog, 0, calm ? Bell : Pluck, calm ? 0.28 : 0.24, calm ? 3 : 2);
         writeBass(w, prog, 0, s.bass);
         writeDrums(w, 0, bars - 1, true, true, !calm);
         const bool climax = kind == 'D';
-        const std::vector<Note> m = makeMelody(s, prog, motifs[b ? 1 : 0], climax ? 6 : 4);
+        const std::vector<Note> m = makeMelody(prog, motifs[b ? 1 : 0], climax ? 6 : 4);
         writeMelody(w, m, ChLead, Lead, leadBase, calm ? 0.55 : 0.62, 0);
-        writeMelody(w, m, ChEcho, Lead, leadBase, calm ? 0.2 : 0.22, echoDelay);
+        if (climax) {
+            // The climax doubles the tune an octave up instead of echoing it.
+            writeMelody(w, m, ChEcho, Lead, leadBase + 12, 0.3, 0);
+        } else {
+            writeMelody(w, m, ChEcho, Lead, leadBase, calm ? 0.2 : 0.22, echoDelay);
+        }
         break;
     }
     }
-    (void)rng;
     return w.pattern;
 }
 
 } // namespace
 
-double moduleSeconds(const XmModule& m) {
+double moduleSeconds(const XmModule& m, size_t fromPosition) {
     double rowsTotal = 0.0;
-    for (int p : m.order) {
-        rowsTotal += m.patterns[size_t(p)].rows;
+    for (size_t i = fromPosition; i < m.order.size(); ++i) {
+        rowsTotal += m.patterns[size_t(m.order[i])].rows;
     }
     return rowsTotal * m.speed * 2.5 / m.bpm;
 }
@@ -332,12 +334,14 @@ XmModule composeModule(const Song& s) {
         if (index == std::string::npos) {
             index = kinds.size();
             kinds.push_back(*f);
-            m.patterns.push_back(composeSection(s, *f, rng, motifs));
+            m.patterns.push_back(composeSection(s, *f, motifs));
         }
         m.order.push_back(int(index));
     }
-    if (moduleSeconds(m) < 62.0) {
-        throw std::runtime_error(std::string(s.file) + " is shorter than a minute");
+    // The intro plays once; the rest loops and must last over a minute.
+    m.restart = 1;
+    if (moduleSeconds(m, 1) < 62.0) {
+        throw std::runtime_error(std::string(s.file) + " repeats within a minute");
     }
     return m;
 }

@@ -27,6 +27,7 @@ struct Song {
 };
 
 XmModule composeModule(const Song& song);
-double moduleSeconds(const XmModule& module);
+// Playing time from an order position to the end of the order list.
+double moduleSeconds(const XmModule& module, size_t fromPosition);
 
 } // namespace soundgen

@@ -189,8 +189,8 @@ std::vector<Note> makeMotif(Rng& rng, bool calm) {
             continue;
         }
         motif.push_back({row, len, step});
-        const int moves[] = {1, -1, 1, -1, 2, -2, 0, 3, -3, 4};
-        step = std::clamp(step + moves[rng.below(10)], -3, 6);
+        const int moves[] = {1, -1, 1, -1, 2, -2, 0, 1, -1, 3, -3, 2};
+        step = std::clamp(step + moves[rng.below(12)], -3, 6);
         row += len;
     }
     return motif;
@@ -217,7 +217,19 @@ std::vector<Note> makeMelody(const int* prog, const std::vector<Note>& motif, in
     int previous = anchor;
     for (int phrase = 0; phrase < 4; ++phrase) {
         const int startBar = phrase * 2;
-        const int start = nearestChordTone(prog[startBar], previous);
+        // Move the whole phrase by octaves to stay in range, so its shape is kept.
+        int start = nearestChordTone(prog[startBar], previous);
+        int low = 0, high = 0;
+        for (const Note& n : motif) {
+            low = std::min(low, n.step);
+            high = std::max(high, n.step);
+        }
+        while (start + high > anchor + 7) {
+            start -= 7;
+        }
+        while (start + low < anchor - 5) {
+            start += 7;
+        }
         for (const Note& n : motif) {
             if (phrase == 3 && n.row >= rowsPerBar) {
                 break;
@@ -226,12 +238,6 @@ std::vector<Note> makeMelody(const int* prog, const std::vector<Note>& motif, in
             int step = start + n.step;
             if (n.row % 8 == 0) {
                 step = nearestChordTone(prog[bar], step);
-            }
-            while (step > anchor + 7) {
-                step -= 7;
-            }
-            while (step < anchor - 5) {
-                step += 7;
             }
             out.push_back({startBar * rowsPerBar + n.row, n.length, step});
             previous = step;

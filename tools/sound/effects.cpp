@@ -138,7 +138,8 @@ Wave engine() {
         const double wobble = 0.85 + 0.15 * std::sin(2.0 * pi * 15.0 * double(i) / engineSamples);
         w[i] = (w[i] / hum) * wobble + 0.35 * rumble[i];
     }
-    normalise(w, 0.8);
+    // It drones under the whole race: keep it below the music and the calls.
+    normalise(w, 0.6);
     return w;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -405,8 +406,23 @@ const Backend desktopBackend = {
 bool desktopStart(const DesktopOptions& o) {
     options = o;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        std::fprintf(stderr,
+                     "varlox: no display available (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "varlox: no display available (%s)\n", SDL_GetError());
+        return false;
+    }
+    // SDL falls back to a window-less driver when there is no display; a
+    // player would see nothing, so that counts as no display unless asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr, "varlox: no display available\n");
+        SDL_Quit();
         return false;
     }
     int width = deviceScreenWidth();

@@ -50,14 +50,20 @@ class hssMusic {
     int load(const char* path); // 1 on success; a failed load leaves the music silent
     void loop(bool on);
     void volume(unsigned level);
+    unsigned volume() const { return level.load(); }
+    bool looped() const { return looping.load(); }
+    bool loaded() const;
+    const char* path() const { return loadedPath; } // as last given to load
 
   private:
     friend class hssSpeaker;
     void replace(MusicData* fresh);
     void play();
     static void stopAll();
+    static bool isPlaying();
     static void mixInto(int32_t* mix, int frames, unsigned speakerVolume);
     MusicData* data = nullptr; // written under the music lock
+    char loadedPath[256] = {};
     std::atomic<bool> looping{false};
     std::atomic<unsigned> level{64};
 };
@@ -89,6 +95,7 @@ class hssSpeaker {
     void stopMusics();
     hssChannel* channel(int voice); // never null; an invalid voice gives a detached channel
     int activeVoices();             // voices currently playing an effect
+    bool musicPlaying();            // started and not stopped (silent if its load failed)
 
     // Fills `frames` mono 16-bit samples at the output rate. Called on the
     // audio thread by the device; tests and benchmarks call it directly.

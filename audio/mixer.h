@@ -9,21 +9,29 @@
 #include <vector>
 
 // Guards the few words the game thread and the audio thread share. Held only
-// for table updates and one mixing pass; nothing inside allocates.
+// for table updates and one mixing pass; nothing inside allocates. A ticket
+// lock, so a thread mixing back to back cannot starve the game thread.
 class SpinLock {
   public:
     void lock() {
-        for (int spins = 0; held.exchange(true, std::memory_order_acquire); ++spins) {
+        uint32_t ticket = next.fetch_add(1, std::memory_order_relaxed);
+        for (int spins = 0; serving.load(std::memory_order_acquire) != ticket; ++spins) {
             if (spins > 64) {
                 std::this_thread::yield();
             }
         }
     }
-    bool tryLock() { return !held.exchange(true, std::memory_order_acquire); }
-    void unlock() { held.store(false, std::memory_order_release); }
+    bool tryLock() {
+        uint32_t now = serving.load(std::memory_order_acquire);
+        uint32_t expected = now;
+        return next.compare_exchange_strong(expected, now + 1, std::memory_order_acquire,
+                                            std::memory_order_relaxed);
+    }
+    void unlock() { serving.fetch_add(1, std::memory_order_release); }
 
   private:
-    std::atomic<bool> held{false};
+    std::atomic<uint32_t> next{0};
+    std::atomic<uint32_t> serving{0};
 };
 
 class SpinGuard {

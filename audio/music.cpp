@@ -4,6 +4,7 @@
 #include <xmp.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "audio/audio.h"
 #include "audio/mixer.h"
@@ -11,6 +12,7 @@
 struct MusicData {
     xmp_context context = nullptr;
     bool playerStarted = false;
+    bool rendered = false; // the player has moved on from the start
 
     ~MusicData() {
         if (context == nullptr) {
@@ -84,6 +86,7 @@ void hssMusic::replace(MusicData* fresh) {
 
 int hssMusic::load(const char* path) {
     audioLog("music-load %s", path != nullptr ? path : "");
+    std::snprintf(loadedPath, sizeof(loadedPath), "%s", path != nullptr ? path : "");
     MusicData* fresh = loadModule(path);
     replace(fresh);
     return fresh != nullptr ? 1 : 0;
@@ -97,14 +100,26 @@ void hssMusic::volume(unsigned v) {
     level.store(v);
 }
 
+bool hssMusic::loaded() const {
+    SpinGuard guard(musicLock);
+    return data != nullptr;
+}
+
 void hssMusic::play() {
     SpinGuard guard(musicLock);
-    if (data == nullptr) {
-        playing = nullptr;
-        return;
+    if (data != nullptr && data->rendered) {
+        // A fresh player starts exactly at the top. The audio thread only
+        // ever tries this lock, so it never waits for the allocation.
+        xmp_end_player(data->context);
+        data->playerStarted = xmp_start_player(data->context, musicRate, XMP_FORMAT_MONO) == 0;
+        data->rendered = false;
     }
-    xmp_restart_module(data->context); // only marks the position; no work here
     playing = this;
+}
+
+bool hssMusic::isPlaying() {
+    SpinGuard guard(musicLock);
+    return playing != nullptr;
 }
 
 void hssMusic::stopAll() {
@@ -119,7 +134,8 @@ void hssMusic::mixInto(int32_t* mix, int frames, unsigned speakerVolume) {
         return;
     }
     hssMusic* current = playing;
-    if (current != nullptr && current->data != nullptr) {
+    if (current != nullptr && current->data != nullptr && current->data->playerStarted) {
+        current->data->rendered = true;
         int16_t rendered[256];
         int32_t gain = mixGain(current->level.load(std::memory_order_relaxed), speakerVolume);
         int loops = current->looping.load(std::memory_order_relaxed) ? 0 : 1;

@@ -218,6 +218,10 @@ hssChannel* hssSpeaker::channel(int voice) {
     return &channels[voice];
 }
 
+bool hssSpeaker::musicPlaying() {
+    return hssMusic::isPlaying();
+}
+
 int hssSpeaker::activeVoices() {
     SpinGuard guard(voiceLock);
     int count = 0;

@@ -1,0 +1,200 @@
+// The game's sound rules: volume steps, the engine pitch and the music choice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/audio.h"
+#include "race/race.h"
+#include "shell/shell.h"
+#include "tests/audio_fixtures.h"
+
+namespace {
+
+TEST(AudioGame, VolumeStepsStayWithinZeroToSixtyFour) {
+    struct Case {
+        int which;
+        unsigned start;
+        int direction;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {0, 64, +1, 64}, {0, 0, -1, 0},   {0, 32, +1, 36}, {0, 32, -1, 28}, {0, 60, +1, 64},
+        {0, 4, -1, 0},   {0, 62, +1, 62}, {0, 62, -1, 58}, {0, 2, -1, 2},   {1, 64, +1, 64},
+        {1, 0, -1, 0},   {1, 62, +1, 62}, {1, 61, -1, 57}, {1, 3, -1, 3},   {1, 0, +1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "which " << c.which << " from " << c.start << " dir " << c.direction);
+        speaker.volumeSounds(40);
+        speaker.volumeMusics(40);
+        (c.which == 0 ? speaker.volumeSounds(c.start) : speaker.volumeMusics(c.start));
+        volumeStep(c.which, c.direction);
+        EXPECT_EQ(c.which == 0 ? speaker.volumeSounds() : speaker.volumeMusics(), c.expected);
+        EXPECT_EQ(c.which == 0 ? speaker.volumeMusics() : speaker.volumeSounds(), 40u)
+            << "the other volume moved";
+    }
+    speaker.volumeSounds(32);
+    speaker.volumeMusics(32);
+}
+
+TEST(AudioGame, VolumeSixtyTwoFromSettingsWalksDownToTwo) {
+    speaker.volumeMusics(62);
+    unsigned last = 62;
+    for (int i = 0; i < 20; ++i) {
+        volumeStep(1, -1);
+        unsigned now = speaker.volumeMusics();
+        EXPECT_TRUE(now == last - 4 || (last < 4 && now == last));
+        last = now;
+    }
+    EXPECT_EQ(last, 2u);
+    speaker.volumeMusics(32);
+}
+
+class AudioEngine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        speaker.stopSounds();
+        std::vector<uint8_t> image = audiofix::makeWav(1, 8, 11025, std::vector<int>(400, 140));
+        ASSERT_EQ(engine.load(image.data(), image.size(), true), 1);
+        engine.loop(true);
+        engineVoice = playEffect(engine);
+        ASSERT_GE(engineVoice, 0);
+        engineBaseFrequency = speaker.channel(engineVoice)->frequency();
+    }
+    void TearDown() override {
+        speaker.stopSounds();
+        shipStep[1] = 0;
+        shipSpeed[1] = 0;
+        engineVoice = -1;
+    }
+    hssSound engine{"engine"};
+};
+
+TEST_F(AudioEngine, PitchFollowsSpeedOutsideTheDeadBand) {
+    struct Case {
+        float step;
+        float speed;
+        unsigned expected; // 0: the pitch stays at its last value
+    };
+    const Case cases[] = {
+        {0.0f, 500.0f, 0},      // standing still: keep the last pitch
+        {0.05f, 500.0f, 0},     // crawling forward
+        {-0.09f, 500.0f, 0},    // crawling backward
+        {0.1f, 500.0f, 16537},  // 0.1f is just above 0.1 in double: outside the band
+        {-0.1f, 500.0f, 16537}, // likewise below -0.1
+        {1.5f, 1000.0f, 22050}, // a speed of 1000 doubles the pitch
+        {1.5f, 0.0f, 11025},
+        {2.0f, 123.4f, 12385},  // (0.1234 + 1) x 11025 = 12385.48..., truncated
+        {-3.0f, -500.0f, 5512}, // going backward lowers it
+        {1.0f, -2500.0f, 1},    // below zero saturates at 0 (then the marker below)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "step " << c.step << " speed " << c.speed);
+        const unsigned marker = 7777;
+        speaker.channel(engineVoice)->frequency(marker);
+        shipStep[1] = c.step;
+        shipSpeed[1] = c.speed;
+        updateEnginePitch();
+        unsigned now = speaker.channel(engineVoice)->frequency();
+        if (c.expected == 0) {
+            EXPECT_EQ(now, marker);
+        } else if (c.expected == 1) {
+            EXPECT_EQ(now, 0u);
+        } else {
+            EXPECT_EQ(now, c.expected);
+        }
+    }
+}
+
+TEST_F(AudioEngine, EngineStartsAtItsRecordedRate) {
+    EXPECT_EQ(engineBaseFrequency, 11025u);
+    startEngineSound();
+    // The embedded engine loop, when built in, is recorded at 11025 Hz.
+    if (sndEngine.frames() > 0) {
+        EXPECT_GE(engineVoice, 0);
+        EXPECT_EQ(engineBaseFrequency, sndEngine.rate());
+        EXPECT_EQ(sndEngine.rate(), 11025u);
+    } else {
+        EXPECT_EQ(engineVoice, -1);
+        EXPECT_EQ(engineBaseFrequency, 0u);
+    }
+}
+
+class AudioMusicChoice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved = {inMenus, introPending, menuPage, inGameMusic};
+        music.load("\\Musics\\before.tkm");
+        speaker.playMusic(&music, 0);
+    }
+    void TearDown() override {
+        inMenus = saved[0];
+        introPending = saved[1];
+        menuPage = saved[2];
+        inGameMusic = saved[3];
+        speaker.stopMusics();
+    }
+    std::vector<int> saved;
+};
+
+TEST_F(AudioMusicChoice, MenuPagesAndRacesPickTheirModule) {
+    struct Case {
+        int inMenus, introPending, page, gameMusic;
+        const char* module; // null: nothing new is loaded
+        bool plays;
+        unsigned volume;
+    };
+    const Case cases[] = {
+        {1, 0, MainMenu, 1, "\\Musics\\mainmenu.tkm", true, 32},
+        {1, 0, PracticeMenu, 0, "\\Musics\\mainmenu.tkm", true, 32},
+        {1, 0, CareerMenu, 1, "\\Musics\\menucareer.tkm", true, 64},
+        {1, 0, CareerResult, 0, "\\Musics\\menucareer.tkm", true, 64},
+        {1, 0, SettingsMenu, 1, nullptr, false, 0},
+        {1, 1, MainMenu, 1, nullptr, false, 0}, // the intro only stops the music
+        {0, 1, MainMenu, 1, nullptr, false, 0},
+        {0, 0, TrackChoice, 0, nullptr, false, 0}, // a race without music
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "inMenus " << c.inMenus << " intro " << c.introPending
+                                          << " page " << c.page << " music " << c.gameMusic);
+        music.load("\\Musics\\before.tkm");
+        speaker.playMusic(&music, 0);
+        inMenus = c.inMenus;
+        introPending = c.introPending;
+        menuPage = c.page;
+        inGameMusic = c.gameMusic;
+        chooseMusic();
+        EXPECT_EQ(std::string(music.path()),
+                  c.module != nullptr ? c.module : "\\Musics\\before.tkm");
+        EXPECT_EQ(speaker.musicPlaying(), c.plays);
+        if (c.module != nullptr) {
+            EXPECT_TRUE(music.looped());
+            EXPECT_EQ(music.volume(), c.volume);
+        }
+    }
+}
+
+TEST_F(AudioMusicChoice, RaceMusicIsOneOfNineChosenByTheGenerator) {
+    inMenus = 0;
+    introPending = 0;
+    inGameMusic = 1;
+    bool seen[10] = {};
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        gameSrand(seed);
+        int n = gameRand() % 9 + 1;
+        int following = gameRand();
+        gameSrand(seed);
+        chooseMusic();
+        EXPECT_EQ(std::string(music.path()), "\\Musics\\course" + std::to_string(n) + ".tkm");
+        EXPECT_FALSE(speaker.musicPlaying()) << "the race clock starts it, not the choice";
+        EXPECT_EQ(music.volume(), 32u);
+        EXPECT_TRUE(music.looped());
+        EXPECT_EQ(gameRand(), following) << "exactly one draw";
+        seen[n] = true;
+    }
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_TRUE(seen[n]) << "course" << n << " never chosen";
+    }
+}
+
+} // namespace

@@ -11,7 +11,7 @@ using gfxtest::TestImage;
 
 namespace {
 
-constexpr uint16_t background = 0x0841;
+constexpr uint16_t background = 0xF00F; // no source id has this value
 constexpr uint16_t key = 0x8010;
 
 struct ClipCase {
@@ -150,8 +150,8 @@ TEST(GfxBlit, SmoothingOverAFullyTransparentRegion) {
 
 TEST(GfxBlit, SmoothingUsesOnlyNeighboursInsideTheRectangle) {
     // A white cross in a key image. The key pixels around it take a fifth of
-    // each white neighbour (the destination 0x0020 loses its green bit), but the rectangle's border counts outside
-    // neighbours as key, and clipping moves that border.
+    // each white neighbour (the destination 0x0020 loses its green bit), but the rectangle's border
+    // counts outside neighbours as key, and clipping moves that border.
     const uint16_t white = 0xFFDF;
     TestImage image(5, 5, [&](int x, int y) { return x == 2 || y == 2 ? white : key; });
     struct Case {

@@ -36,6 +36,8 @@ Bitmap makeSpare(int number, int w, int h);  // pictures the game never draws
 
 // Contact sheets (sheets.cpp): all bitmaps, then one per environment.
 int writeSheets(const char* assetDir, const char* outDir);
+// One PNG of the given bitmaps enlarged zoom times, for a close look.
+int writeZoom(const char* assetDir, const char* outFile, int zoom, const std::vector<int>& numbers);
 
 // Small shared helpers.
 inline float clamp01(float v) {
@@ -45,5 +47,3 @@ inline float smooth(float a, float b, float v) {
     float t = clamp01((v - a) / (b - a));
     return t * t * (3 - 2 * t);
 }
-// Copies row 99 into row 100 (the scaled blitters may sample one past the block).
-void continueLastRow(Canvas& c);

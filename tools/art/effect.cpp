@@ -39,25 +39,51 @@ Bitmap glow() {
             c.at(x, y) = {255, 255, 255, a * a * (0.6f + 0.4f * a) + (r < 0.25f ? 0.2f : 0)};
         }
     }
-    continueLastRow(c);
     return finish(c, Finish::Coverage);
 }
 
+// Eight frames from the first white flash through the fireball to thinning
+// smoke. Density is a radial falloff broken up by noise; its heat picks the
+// colour, and where it is thin the key shows through.
 Bitmap explosion() {
     Canvas c(56, 448);
-    Rng rng(216);
+    const float radius[8] = {13, 17, 20, 22, 24, 25, 26, 26};
+    const float heat[8] = {1.6f, 1.3f, 1.05f, 0.85f, 0.6f, 0.4f, 0.22f, 0.1f};
+    const float cut[8] = {0.05f, 0.08f, 0.1f, 0.14f, 0.2f, 0.28f, 0.36f, 0.44f};
     for (int f = 0; f < 8; ++f) {
-        float t = float(f) / 7.0f;
-        float radius = 8.0f + 18.0f * std::sqrt(t);
-        Col hot = mix(hex(0xFFF8D0), hex(0x503028), t);
-        Col edge = mix(hex(0xFF8020), hex(0x302420), t);
-        for (int i = 0; i < 14; ++i) {
-            float ang = rng.range(0, 6.2832f), d = rng.range(0, radius * 0.6f);
-            float r = rng.range(radius * 0.3f, radius * 0.55f);
-            fillEllipse(c, 28 + std::cos(ang) * d, float(f * 56) + 28 + std::sin(ang) * d, r, r,
-                        edge);
+        for (int y = 0; y < 56; ++y) {
+            for (int x = 0; x < 56; ++x) {
+                float dx = float(x) + 0.5f - 28.0f, dy = float(y) + 0.5f - 28.0f;
+                float r = std::sqrt(dx * dx + dy * dy) / radius[f];
+                float n = fbm(float(x) + float(f) * 3.0f, float(y) - float(f) * 4.0f, 56, 56, 4, 4,
+                              4, 216);
+                float ang = std::atan2(dy, dx);
+                float rays = f == 0 ? 0.35f * std::pow(std::fabs(std::cos(ang * 4.0f)), 8.0f) : 0;
+                float d = 1.0f - r + (n - 0.5f) * (0.6f + 0.1f * float(f)) + rays;
+                if (d < cut[f]) {
+                    continue;
+                }
+                float t = clamp01((d - cut[f]) * heat[f] * 1.6f);
+                Col col;
+                if (t > 0.75f) {
+                    col = mix(hex(0xFFD860), hex(0xFFFFF0), (t - 0.75f) / 0.25f);
+                } else if (t > 0.45f) {
+                    col = mix(hex(0xF07818), hex(0xFFD860), (t - 0.45f) / 0.3f);
+                } else if (t > 0.2f) {
+                    col = mix(hex(0x8A2A14), hex(0xF07818), (t - 0.2f) / 0.25f);
+                } else {
+                    col = mix(hex(0x3A3432), hex(0x8A2A14), t / 0.2f);
+                }
+                if (f >= 5) {
+                    // Smoke takes over: grey, lit from above.
+                    float smoke = clamp01(float(f - 4) / 3.0f) * (1.0f - t);
+                    Col grey =
+                        mix(hex(0x2E2C2C), hex(0x8A8680), clamp01(0.5f - dy / 40.0f + n * 0.5f));
+                    col = mix(col, grey, smoke);
+                }
+                c.at(x, f * 56 + y) = {col.r, col.g, col.b, 1.0f};
+            }
         }
-        fillEllipse(c, 28, float(f * 56) + 28, radius * 0.5f, radius * 0.5f, hot, 1.0f - t * 0.6f);
     }
     return finish(c, Finish::Keyed);
 }

@@ -2,6 +2,7 @@
 // or writes contact sheets of the bitmaps found there.
 //   varlox_artgen ASSETS [NUMBER...]     regenerate all (or only the numbers)
 //   varlox_artgen --sheets OUT ASSETS    contact sheets as PNG files
+//   varlox_artgen --zoom OUT.png ASSETS ZOOM NUMBER...   a close look
 #include "art.h"
 
 #include <cerrno>
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         return writeSheets(argv[3], argv[2]);
+    }
+    if (argc >= 6 && std::strcmp(argv[1], "--zoom") == 0) {
+        std::vector<int> numbers;
+        for (int i = 5; i < argc; ++i) {
+            numbers.push_back(std::atoi(argv[i]));
+        }
+        return writeZoom(argv[3], argv[2], std::atoi(argv[4]), numbers);
     }
     if (argc < 2 || argv[1][0] == '-') {
         return usage();

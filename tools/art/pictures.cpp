@@ -61,11 +61,3 @@ const Picture* findPicture(int number) {
                            [number](const Picture& p) { return p.number == number; });
     return it == table.end() ? nullptr : &*it;
 }
-
-void continueLastRow(Canvas& c) {
-    if (c.h > 100) {
-        for (int x = 0; x < c.w; ++x) {
-            c.at(x, 100) = c.at(x, 99);
-        }
-    }
-}

@@ -79,6 +79,19 @@ bool load(const std::string& dir, int number, Bitmap* b) {
 
 } // namespace
 
+int writeZoom(const char* assetDir, const char* outFile, int zoom,
+              const std::vector<int>& numbers) {
+    Sheet s(1600);
+    for (int n : numbers) {
+        Bitmap b;
+        if (!load(assetDir, n, &b)) {
+            return 1;
+        }
+        s.place(b, std::to_string(n), zoom);
+    }
+    return s.save(outFile) ? 0 : 1;
+}
+
 int writeSheets(const char* assetDir, const char* outDir) {
     Sheet all(1240);
     for (const Picture& p : pictureTable()) {

@@ -1,83 +1,171 @@
 // Ship sheets (three 64 x 44 frames: straight, leaning left, leaning right),
-// the six ship masks of 299, and the missile.
-#include "art.h"
+// the six ship masks of 299, and the missile. Each frame is fitted so the
+// exhausts sit exactly where the game places the engine glows.
+#include "ship_models.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
-struct ShipLook {
-    int sheet;
-    Col hull, trim;
-    float span; // half width of the wings
-    int spread; // exhaust offset from the centre column 31
-    int drop;   // exhaust row
+struct Exhaust {
+    int sheet, spread, drop, leftX, rightX, leftY, rightY;
 };
 
-// In look order 0..5 (ship 1..6).
-const ShipLook ships[] = {
-    {211, hex(0xD8DCE4), hex(0x2A60D0), 22, 0, 37},
-    {210, hex(0xD03A2A), hex(0x202428), 30, 27, 39},
-    {212, hex(0x3AB04A), hex(0xE8E8E8), 20, 0, 37},
-    {213, hex(0xF0B020), hex(0x303030), 29, 26, 36},
-    {214, hex(0x7A4AD0), hex(0x60E0F0), 25, 16, 33},
-    {343, hex(0x30343C), hex(0xF05A20), 25, 16, 31},
+// In look order 0..5 (ships 1..6).
+const Exhaust exhausts[] = {
+    {211, 0, 37, 4, 4, -1, -1}, {210, 27, 39, 2, 4, -9, 4},  {212, 0, 37, 2, 2, -1, -1},
+    {213, 26, 36, 1, 2, -8, 3}, {214, 16, 33, -1, 1, -5, 3}, {343, 16, 31, -1, 1, -5, 3},
 };
 
-void paintShip(Canvas& c, const ShipLook& s, float lean, int ox, Col hull, Col trim, bool mask) {
-    auto tx = [&](float x, float y) -> Pt {
-        float dx = x - 31.5f, dy = y - 30.0f;
-        float cs = std::cos(lean), sn = std::sin(lean);
-        return {float(ox) + 31.5f + dx * cs - dy * sn, 30.0f + dx * sn + dy * cs};
-    };
-    float sp = s.span;
-    std::vector<Pt> wing = {tx(31.5f - sp, float(s.drop) - 2),
-                            tx(31.5f - 6, 18),
-                            tx(31.5f + 6, 18),
-                            tx(31.5f + sp, float(s.drop) - 2),
-                            tx(31.5f + sp, float(s.drop) + 2),
-                            tx(31.5f - sp, float(s.drop) + 2)};
-    fillPolygon(c, wing, mask ? rgb(255, 255, 255) : scale(hull, 0.8f));
-    std::vector<Pt> body = {tx(25, 40), tx(27, 12), tx(31.5f, 6), tx(36, 12), tx(38, 40)};
-    fillPolygon(c, body, mask ? rgb(255, 255, 255) : hull);
-    if (mask) {
-        return;
+// Glow centres of a frame: 0 straight, 1 leaning left, 2 leaning right.
+std::vector<Pt> targets(const Exhaust& e, int frame) {
+    float x1 = float(31 + e.spread), x2 = float(31 - e.spread), y = float(e.drop);
+    if (frame == 1) {
+        return {{x1 + float(e.leftX), y + float(e.leftY)},
+                {x2 + float(e.rightX), y + float(e.rightY)}};
     }
-    fillPolygon(c, {tx(28.5f, 22), tx(31.5f, 12), tx(34.5f, 22), tx(31.5f, 26)}, hex(0x102040));
-    strokeLine(c, tx(31.5f - sp + 2, float(s.drop)), tx(31.5f + sp - 2, float(s.drop)), 1.5f, trim);
-    auto nozzle = [&](float x) {
-        Pt p = tx(x, float(s.drop));
-        fillEllipse(c, p.x, p.y, 3.2f, 3.2f, hex(0x303030));
-        fillEllipse(c, p.x, p.y, 1.8f, 1.8f, hex(0xFFD080));
+    if (frame == 2) {
+        return {{x1 - float(e.rightX), y + float(e.rightY)},
+                {x2 - float(e.leftX), y + float(e.leftY)}};
+    }
+    return {{x1, y}, {x2, y}};
+}
+
+Camera baseCamera() {
+    Camera cam;
+    cam.pitch = 0.66f;
+    cam.perspective = 140.0f;
+    return cam;
+}
+
+// Renders one frame: roll and yaw the model, then scale and place it so the
+// nozzles land on the targets.
+Canvas frame(const ShipModel& model, const Exhaust& e, int f, float scaleK) {
+    std::vector<Pt> want = targets(e, f);
+    bool twin = model.nozzles.size() == 2;
+    float sign = f == 1 ? 1.0f : (f == 2 ? -1.0f : 0.0f);
+    float roll = 0.22f * sign;
+    Camera cam = baseCamera();
+    cam.scale = scaleK;
+    auto posed = [&](float r) {
+        ShipModel m = model;
+        m.mesh.transform(-0.10f * sign, 0, r, v3(0, 0, 0));
+        for (V3& n : m.nozzles) {
+            Mesh one;
+            one.tri(n, n, n, Col{});
+            one.transform(-0.10f * sign, 0, r, v3(0, 0, 0));
+            n = one.tris[0].a;
+        }
+        return m;
     };
-    nozzle(31.0f + float(s.spread));
-    if (s.spread != 0) {
-        nozzle(31.0f - float(s.spread));
+    if (twin && f != 0) {
+        // Match the tilt of the line between the two glows.
+        float wantAngle = std::atan2(want[0].y - want[1].y, want[0].x - want[1].x);
+        float best = 1e9f;
+        for (float r = -0.7f; r <= 0.7f; r += 0.002f) {
+            ShipModel m = posed(r);
+            Pt a = project(cam, m.nozzles[0]), b = project(cam, m.nozzles[1]);
+            float d = std::fabs(std::atan2(a.y - b.y, a.x - b.x) - wantAngle);
+            if (d < best) {
+                best = d;
+                roll = r;
+            }
+        }
+    }
+    ShipModel m = posed(roll);
+    Pt at = project(cam, m.nozzles[0]), goal = want[0];
+    if (twin) {
+        Pt b = project(cam, m.nozzles[1]);
+        at = {(at.x + b.x) / 2, (at.y + b.y) / 2};
+        goal = {(want[0].x + want[1].x) / 2, (want[0].y + want[1].y) / 2};
+    }
+    cam.cx = goal.x - at.x;
+    cam.cy = goal.y - at.y;
+    return render(m.mesh, cam, 64, 44, 4);
+}
+
+// Model scale so twin exhausts are spread as the glow table says.
+float fitScale(const ShipModel& model, const Exhaust& e) {
+    if (model.nozzles.size() < 2) {
+        return 1.0f;
+    }
+    Camera cam = baseCamera();
+    Pt a = project(cam, model.nozzles[0]), b = project(cam, model.nozzles[1]);
+    return float(2 * e.spread) / (a.x - b.x);
+}
+
+// Darkens the outermost visible pixels so the ship reads on any ground.
+void outline(Canvas& c) {
+    Canvas src = c;
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+            if (src.at(x, y).a < 0.5f) {
+                continue;
+            }
+            bool edge = false;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                edge = edge || !src.inside(x + dx, y + dy) || src.at(x + dx, y + dy).a < 0.5f;
+            }
+            if (edge) {
+                Px& q = c.at(x, y);
+                q.r *= 0.55f;
+                q.g *= 0.55f;
+                q.b *= 0.6f;
+            }
+        }
     }
 }
 
-Bitmap sheet(const ShipLook& s) {
+Bitmap sheet(int look) {
+    const Exhaust& e = exhausts[look];
+    ShipModel model = shipModel(look);
+    float k = fitScale(model, e);
     Canvas c(192, 44);
-    const float leans[3] = {0.0f, -0.18f, 0.18f};
     for (int f = 0; f < 3; ++f) {
-        paintShip(c, s, leans[f], f * 64, s.hull, s.trim, false);
+        Canvas one = frame(model, e, f, k);
+        outline(one);
+        c.copyFrom(one, 0, 0, 64, 44, f * 64, 0);
     }
     return finish(c, Finish::Keyed);
 }
 
 Bitmap masks() {
     Canvas c(384, 44);
-    for (int i = 0; i < 6; ++i) {
-        paintShip(c, ships[i], 0.0f, i * 64, rgb(255, 255, 255), rgb(255, 255, 255), true);
+    for (int look = 0; look < 6; ++look) {
+        ShipModel model = shipModel(look);
+        Canvas one = frame(model, exhausts[look], 0, fitScale(model, exhausts[look]));
+        for (int y = 0; y < 44; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                float a = one.at(x, y).a;
+                c.at(look * 64 + x, y) = {255, 255, 255, a};
+            }
+        }
     }
-    return finish(c, Finish::Coverage);
+    return finish(c, Finish::Coverage, false);
 }
 
 Bitmap missile() {
-    Canvas c(64, 44);
-    fillPolygon(c, {{24, 30}, {32, 14}, {40, 30}, {40, 34}, {24, 34}}, hex(0xC8CCD4));
-    fillPolygon(c, {{18, 36}, {24, 28}, {40, 28}, {46, 36}}, hex(0xD02820));
-    fillEllipse(c, 32, 32, 5, 5, hex(0x404040));
+    Mesh m;
+    Col body = hex(0xD8DCE4), red = hex(0xD8302A);
+    std::vector<std::vector<V3>> rings = {
+        ring(v3(0, 0, 0), 2.6f, 2.6f, 8), ring(v3(0, 0, 16), 2.6f, 2.6f, 8),
+        ring(v3(0, 0, 22), 1.6f, 1.6f, 8), ring(v3(0, 0, 26), 0.3f, 0.3f, 8)};
+    m.loft(rings, body, false, true, 0.8f);
+    for (int i = 0; i < 4; ++i) {
+        Mesh f;
+        f.slab({{0, 0}, {7, -1}, {7, 4}, {2, 8}}, 0, 0.8f, red, 0.5f);
+        f.transform(0, 0, 0.785f + float(i) * 1.5708f, v3(0, 0, 0));
+        m.append(f);
+    }
+    m.disc(v3(0, 0, -0.05f), 2.6f, 10, hex(0x303030), 0.5f);
+    m.disc(v3(0, 0, -0.1f), 1.6f, 10, hex(0xFFE0A0), 1.0f);
+    Camera cam = baseCamera();
+    cam.scale = 1.3f;
+    cam.cx = 32;
+    cam.cy = 30;
+    Canvas c = render(m, cam, 64, 44, 4);
+    outline(c);
     return finish(c, Finish::Keyed);
 }
 
@@ -90,10 +178,10 @@ Bitmap makeShip(int number, int, int) {
     if (number == 331) {
         return missile();
     }
-    for (const ShipLook& s : ships) {
-        if (s.sheet == number) {
-            return sheet(s);
+    for (int look = 0; look < 6; ++look) {
+        if (exhausts[look].sheet == number) {
+            return sheet(look);
         }
     }
-    return sheet(ships[0]);
+    return sheet(0);
 }

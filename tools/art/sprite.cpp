@@ -97,6 +97,5 @@ Bitmap makeSprite(int number, int w, int h) {
     default:
         break;
     }
-    continueLastRow(c);
     return finish(c, Finish::Keyed);
 }

@@ -88,6 +88,5 @@ Bitmap makeTunnel(int number, int w, int h) {
     default:
         break;
     }
-    continueLastRow(c);
     return finish(c, Finish::Opaque);
 }

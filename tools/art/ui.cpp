@@ -157,7 +157,6 @@ Bitmap makeUi(int number, int w, int h) {
         c.fill(rgb(0, 0, 0));
         Canvas l = logoArt(400, 100, false);
         c.draw(resize(l, 100, 100), 0, 0);
-        continueLastRow(c);
         return finish(c, Finish::Opaque);
     }
     case 224:

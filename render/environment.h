@@ -109,6 +109,8 @@ struct SegmentState {
 };
 
 const Image* image(int number);
+// The same image widened for strips that read past its right edge.
+const Image* stripImage(int number);
 int styleAt(int s);
 bool isTunnel(const SegmentState& g, int s);
 

@@ -15,17 +15,23 @@ int rowOffset() {
     return layoutShift != 0 ? 35 : 0;
 }
 
-// One road edge at depth index k on projection row y; rightSide adds the
-// road's width before the player's offset, as the sum was written.
-int roadEdge(int k, float y, bool rightSide) {
+} // namespace
+
+SegmentPainter segmentPainter = renderSegment;
+
+// The right side adds the road's width before the player's offset, as the
+// sum was written.
+int roadEdge(int k, float y, int rightSide) {
     const float skewed = static_cast<float>(k) * viewSkew + viewCenterX[k];
-    const float w = rightSide ? (skewed + 7.0f) + shipLateral[1] : skewed + shipLateral[1];
+    const float w = rightSide != 0 ? (skewed + 7.0f) + shipLateral[1] : skewed + shipLateral[1];
     const float farScale = layoutShift != 0 ? 1.0f : 2.0f;
     const float nearX = (w * 110.0f + static_cast<float>(centerX)) - 55.0f * 7.0f;
     const float farX = (w * farScale + static_cast<float>(centerX)) - 7.0f * farScale / 2.0f;
     const float x = ((farX - nearX) / 155.0f) * (256.0f - y) + nearX;
     return static_cast<int>(static_cast<double>(x) - 0.5) + 1;
 }
+
+namespace {
 
 void projectObjects(float frac) {
     const float o = static_cast<float>(rowOffset());
@@ -75,9 +81,9 @@ void projectRoad() {
         if (!(nearRow > farRow + 1.0f)) {
             nearRow = farRow + 1.0f;
         }
-        renderSegment(roadEdge(a, nearRow, false) + cameraPan, static_cast<int>(farRow),
-                      roadEdge(a + 1, farRow, false) + cameraPan, static_cast<int>(nearRow),
-                      roadEdge(a, nearRow, true) + cameraPan,
-                      roadEdge(a + 1, farRow, true) + cameraPan, a);
+        segmentPainter(roadEdge(a, nearRow, 0) + cameraPan, static_cast<int>(farRow),
+                       roadEdge(a + 1, farRow, 0) + cameraPan, static_cast<int>(nearRow),
+                       roadEdge(a, nearRow, 1) + cameraPan, roadEdge(a + 1, farRow, 1) + cameraPan,
+                       a);
     }
 }

@@ -37,6 +37,13 @@ extern int farSizeUnit; // Dakhonhill and Salthiem: size unit of segment 17's fi
 float depthRow(float z);
 // Projects the 18 visible segments and paints them far to near.
 void projectRoad();
+// One road edge at depth index k (0..18) on projection row y, before the
+// camera pan; rightSide 0 or 1.
+int roadEdge(int k, float y, int rightSide);
+// Where projectRoad hands the segments: renderSegment, or a recorder in tests.
+using SegmentPainter = void (*)(int nearLeftX, int farRow, int farLeftX, int nearRow,
+                                int nearRightX, int farRightX, int segment);
+extern SegmentPainter segmentPainter;
 // The segment renderer of the current environment.
 void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nearRightX,
                    int farRightX, int segment);

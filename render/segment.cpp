@@ -125,7 +125,7 @@ bool layerApplies(const SegmentState& g, const WallLayer& layer) {
 }
 
 void wallStrip(const SegmentState& g, const WallLayer& layer, int x, int n, int shift) {
-    const Image* img = image(layer.image);
+    const Image* img = stripImage(layer.image);
     const int top = place(static_cast<float>(g.sy), layer.top, g.f);
     const int height = place(0.0f, layer.height, g.f);
     const int column = g.v + (g.parity == 1 && !g.marked ? layer.oddColumn : 0);

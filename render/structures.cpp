@@ -18,12 +18,6 @@ int tr(double value) {
     return static_cast<int>(value);
 }
 
-// Source rows past an image's last row (a ceiling's v + 1 reaching 100 in a
-// 100-row image) take the last row.
-int sourceRow(const Image* img, int row) {
-    return img != nullptr && row >= img->height ? img->height - 1 : row;
-}
-
 bool zone(const SegmentState& g) {
     return g.look->sizeUnit == SizeUnit::AlongSegment;
 }
@@ -35,7 +29,7 @@ bool isGate(const SegmentState& g) {
 // --- lined tunnels (Zeroxan, Scifloor, Zone 528) and Scifloor's gates ---
 
 void linedWalls(const SegmentState& g) {
-    const Image* img = image(g.look->tunnelWall);
+    const Image* img = stripImage(g.look->tunnelWall);
     const float f = g.f;
     const int top = tr((static_cast<float>(g.sy) - 2.0f * f) + 1.0f);
     const int height = tr(f + 1.0f);
@@ -89,7 +83,6 @@ void ceiling(SegmentState& g, int x, int width, int source, const Image* img, ui
     const double exact = (static_cast<double>(static_cast<float>(g.y) - 2.0f * g.f) + 1.5) -
                          static_cast<double>(g.rowOffset);
     const int row = tr(exact);
-    source = sourceRow(img, source);
     if (exact != g.ceilingRow) {
         ceilingRow(g, x, lower ? row + 1 : row, width, source, img, key, faded);
     }
@@ -120,7 +113,7 @@ void linedPortal(const SegmentState& g) {
     const float yEnd = static_cast<float>(g.yEnd - g.rowOffset);
     const int size = tr(f + 1.0f);
     const int top = tr((yEnd - 2.0f * f) + 1.0f);
-    const Image* face = image(g.look->face);
+    const Image* face = stripImage(g.look->face);
     if (g.lEnd > 0.0f) {
         blitScaledStripBlend(backBuffer, tr(g.lEnd - 2.0f * f), top, 1, size, face, noKey, size, p);
     }
@@ -138,10 +131,10 @@ void linedPortal(const SegmentState& g) {
 void cutRow(SegmentState& g) {
     const double f = g.f;
     const int source = g.look->ceilingParity ? g.v * g.parity + 1 : g.v + 1;
-    ceiling(g, tr(g.l - 0.5 * f), tr((g.w + f) + 1.0), source, image(g.look->ceiling), noKey, false,
-            g.look->ceilingLower);
+    ceiling(g, tr(g.l - 0.5 * f), tr((static_cast<float>(g.w) + g.f) + 1.0f), source,
+            image(g.look->ceiling), noKey, false, g.look->ceilingLower);
 
-    const Image* wall = image(g.look->tunnelWall);
+    const Image* wall = stripImage(g.look->tunnelWall);
     const int top = tr((static_cast<float>(g.sy) - 2.0f * g.f) + 1.0f);
     const int height = tr(1.5 * f + 1.0);
     // On the nearest segment a wall strip is painted only where its edge
@@ -161,7 +154,7 @@ void cutPortal(const SegmentState& g) {
     const double width = screenWidth;
     const int top = tr((static_cast<float>(g.yEnd - g.rowOffset) - 3.0f * g.f) + 1.0f);
     const int height = tr(2.5 * f + 1.0);
-    const Image* face = image(g.look->face);
+    const Image* face = stripImage(g.look->face);
     if (g.lEnd > 0.0f) {
         blitScaledStrip(backBuffer, 0, top, tr(200.0f - g.lEnd), height, face, noKey,
                         tr(std::min(g.lEnd - 0.5 * f + 1.0, 199.0)));
@@ -192,13 +185,13 @@ void farPreview(const SegmentState& g) {
                   noKey, 0, 0);
         const int row = tr((yEnd - 3.0f * q) + 1.0f);
         const int faceHeight = tr(3.0f * q + 1.0f);
-        const Image* face = image(205);
+        const Image* face = stripImage(205);
         blitScaledStrip(backBuffer, 0, row, tr(200.0f - g.lEnd), faceHeight, face, noKey,
                         tr(dx + g.lEnd));
         blitScaledStrip(backBuffer, tr((g.rEnd + 1.0f) - dx), row, 1, faceHeight, face, noKey,
                         tr((width - g.rEnd) + dx));
         const float half = ((g.rEnd + 1.0f) - g.lEnd) / 2.0f;
-        const Image* lintel = image(207);
+        const Image* lintel = stripImage(207);
         blitScaledStrip(backBuffer, tr(g.lEnd), row, 1, tr(q + 1.0f), lintel, noKey,
                         tr(half + 1.0f));
         blitScaledStrip(backBuffer, tr(half + g.lEnd), row, 1, tr(q + 1.0f), lintel, noKey,
@@ -206,7 +199,7 @@ void farPreview(const SegmentState& g) {
         const int columnWidth = (g.wLast - i) / 8;
         const int columnRow = tr((yEnd - 2.0f * q) + 1.0f);
         const int columnHeight = tr(2.0f * q + 1.0f);
-        const Image* column = image(319);
+        const Image* column = stripImage(319);
         blitScaledStrip(backBuffer, tr(dx + g.lEnd), columnRow, 1, columnHeight, column, noKey,
                         columnWidth);
         blitScaledStrip(backBuffer, tr(((g.rEnd + 1.0f) - static_cast<float>(columnWidth)) - dx),

@@ -58,6 +58,3 @@ inline void menuFrame() {
 inline void captureFrame() {
     drawCaptureFrame();
 }
-// Stylus release on the pages without buttons (About, ship choice, garage);
-// the input handler calls it after storing the tap. Other pages ignore it.
-void menuStylusUp(int x, int y);

@@ -1,6 +1,4 @@
-// The ship choice, the garage, the track choice and the reward page, and the
-// stylus on the pages without buttons.
-#include "audio/audio.h"
+// The ship choice, the garage, the track choice and the reward page.
 #include "menu/menu.h"
 #include "menu/pages.h"
 #include "race/race.h"
@@ -35,10 +33,6 @@ void shipFigures(int x, int firstY) {
     figureBar(x, firstY, shipTopSpeed[shipIndex]);
     figureBar(x, firstY + 15, shipAcceleration[shipIndex]);
     figureBar(x, firstY + 30, shipThirdBar[shipIndex]);
-}
-
-void leaveShipPage() {
-    goToPage(menuPage == Garage ? CareerMenu : PracticeMenu, 0);
 }
 
 } // namespace
@@ -108,37 +102,4 @@ void drawCareerResult() {
         centredText(helpY(0), "You have");
         centredText(helpY(1), "unlocked a track!");
     }
-}
-
-void menuStylusUp(int x, int y) {
-    if (menuPage == AboutPage) {
-        if (y < 30 && x > 30 && x < 210) {
-            unlimitedItems = unlimitedItems == 0 ? 1 : 0;
-            shipsUnlocked = 6;
-            playEffect(sndExplosion);
-        }
-        goToPage(MainMenu, 0);
-        tapX = 0;
-        tapY = 0;
-        return;
-    }
-    if (menuPage != ShipSelect && menuPage != Garage) {
-        return;
-    }
-    if (y < 100 || y > 160 || (x > 82 && x < 159)) {
-        leaveShipPage();
-    } else if (x < 82 || x > 159) {
-        playEffect(sndMenu);
-        menuCursor = 4;
-        shipIndex += x < 82 ? -1 : 1;
-        if (shipIndex < 1) {
-            shipIndex = 6;
-        }
-        if (shipIndex > 6) {
-            shipIndex = 1;
-        }
-    }
-    tapX = 0;
-    tapY = 0;
-    tapUnseen = 0;
 }

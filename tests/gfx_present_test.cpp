@@ -1,0 +1,178 @@
+// Whole-frame copies and presenting, on row-major and rotated frames and in
+// both display modes.
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gfx/gfx.h"
+#include "tests/gfx_fixtures.h"
+
+using gfxtest::Canvas;
+
+namespace {
+
+uint16_t pattern(int x, int y, int seed) {
+    return static_cast<uint16_t>(y * 240 + x + seed * 977);
+}
+
+void paint(Surface& s, int seed) {
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            s.pixels[x * s.xStep + y * s.yStep] = pattern(x, y, seed);
+        }
+    }
+}
+
+// Number of screen pixels of s that differ from the pattern.
+int mismatches(const Surface& s, int seed) {
+    int wrong = 0;
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            wrong += s.pixels[x * s.xStep + y * s.yStep] != pattern(x, y, seed);
+        }
+    }
+    return wrong;
+}
+
+int frameMismatches(const uint16_t* frame, int seed) {
+    int wrong = 0;
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            wrong += frame[y * 240 + x] != pattern(x, y, seed);
+        }
+    }
+    return wrong;
+}
+
+struct GfxPresent : testing::Test {
+    void TearDown() override {
+        platformCloseDisplay();
+        platformUseDevice("240x320");
+        initSurfaces();
+        initGraphics(0);
+    }
+};
+
+TEST_F(GfxPresent, CopySurfaceCopiesTheWholeFrameOnEveryLayout) {
+    for (const char* device : {"240x320", "240x320-rotated"}) {
+        Canvas dst = Canvas::forDevice(device, 0);
+        Surface src;
+        ASSERT_EQ(allocSurfaceBuffer(src), 1);
+        paint(src, 1);
+        EXPECT_EQ(copySurface(dst.surface, src), 1) << device;
+        EXPECT_EQ(mismatches(dst.surface, 1), 0) << device;
+        EXPECT_TRUE(dst.guardsIntact()) << device;
+    }
+    // Sources without a block and surfaces of another depth copy nothing.
+    Canvas dst = Canvas::forDevice("240x320", 0);
+    Surface noBlock;
+    EXPECT_EQ(copySurface(dst.surface, noBlock), 0);
+    Surface src;
+    ASSERT_EQ(allocSurfaceBuffer(src), 1);
+    dst.surface.bitsPerPixel = 8;
+    EXPECT_EQ(copySurface(dst.surface, src), 0);
+    EXPECT_EQ(dst.changed(240, 320, 0), 0);
+}
+
+TEST_F(GfxPresent, ShiftedCopyMovesRowsAlongMemory) {
+    Surface src;
+    ASSERT_EQ(allocSurfaceBuffer(src), 1);
+    paint(src, 2);
+    const uint16_t marker = 0xABCD;
+    for (int n : {0, 1, 120, 239}) {
+        Canvas dst = Canvas::forDevice("240x320", marker);
+        ASSERT_EQ(copySurfaceShifted(dst.surface, src, n), 1) << n;
+        EXPECT_TRUE(dst.guardsIntact()) << n;
+        // 220 rows' worth of pixels land n pixels further on.
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                int offset = y * 240 + x - n;
+                uint16_t want = offset >= 0 && offset < 220 * 240
+                                    ? pattern(offset % 240, offset / 240, 2)
+                                    : marker;
+                if (dst.at(x, y) != want) {
+                    ADD_FAILURE() << "shift " << n << " pixel " << x << "," << y;
+                    y = 320;
+                    break;
+                }
+            }
+        }
+    }
+    // A shift of 0 over the plain copy leaves the plain copy.
+    Canvas plain = Canvas::forDevice("240x320", marker);
+    Canvas shifted = Canvas::forDevice("240x320", marker);
+    copySurface(plain.surface, src);
+    copySurface(shifted.surface, src);
+    copySurfaceShifted(shifted.surface, src, 0);
+    EXPECT_EQ(plain.store, shifted.store);
+
+    // Shifts that would leave the frame are refused.
+    Canvas dst = Canvas::forDevice("240x320", marker);
+    EXPECT_EQ(copySurfaceShifted(dst.surface, src, -1), 0);
+    EXPECT_EQ(copySurfaceShifted(dst.surface, src, 100 * 240 + 1), 0);
+    EXPECT_EQ(dst.changed(240, 320, marker), 0);
+}
+
+TEST_F(GfxPresent, ShiftedCopyOnARotatedFrameStaysInside) {
+    platformUseDevice("240x320-rotated");
+    Surface src;
+    ASSERT_EQ(allocSurfaceBuffer(src), 1);
+    paint(src, 3);
+    Canvas dst = Canvas::forDevice("240x320-rotated", 0);
+    EXPECT_EQ(copySurfaceShifted(dst.surface, src, 239), 1);
+    EXPECT_TRUE(dst.guardsIntact());
+    // Memory order runs up the screen's columns: the frame's first pixel
+    // (screen 239, 0) moves 239 pixels down that column.
+    EXPECT_EQ(dst.at(239, 239), pattern(239, 0, 3));
+}
+
+TEST_F(GfxPresent, PresentingThroughTheDisplay) {
+    for (const char* device : {"240x320-rotated", "240x320"}) {
+        platformUseDevice(device);
+        initSurfaces();
+        initGraphics(0);
+        ASSERT_EQ(allocSurfaceBuffer(backBuffer), 1);
+        ASSERT_NE(platformOpenDisplay(), 0);
+        paint(backBuffer, 4);
+        EXPECT_EQ(presentFrame(), 1) << device;
+        int w = 0, h = 0;
+        const uint16_t* frame = platformLastFrame(&w, &h);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_EQ(w, 240);
+        ASSERT_EQ(h, 320);
+        EXPECT_EQ(frameMismatches(frame, 4), 0) << device;
+
+        // Without a frame pointer the copy is skipped.
+        platformCloseDisplay();
+        paint(backBuffer, 5);
+        EXPECT_EQ(presentFrame(), 0) << device;
+
+        // A back buffer without a block leaves the display as it was.
+        ASSERT_NE(platformOpenDisplay(), 0);
+        initSurfaces();
+        presentFrame();
+        frame = platformLastFrame(&w, &h);
+        EXPECT_EQ(frameMismatches(frame, 4), 0) << device;
+        platformCloseDisplay();
+    }
+}
+
+TEST_F(GfxPresent, RawFrameBufferModeNeverUsesTheDisplay) {
+    platformUseDevice("raw");
+    platformCloseDisplay();
+    initSurfaces();
+    initGraphics(3);
+    ASSERT_EQ(allocSurfaceBuffer(backBuffer), 1);
+    ASSERT_EQ(backBuffer.maxOffset - backBuffer.minOffset + 1, 240 * 320);
+    paint(backBuffer, 6);
+    // The display is closed: only the raw copy can deliver this frame.
+    EXPECT_EQ(presentFrame(), 1);
+    int w = 0, h = 0;
+    const uint16_t* frame = platformLastFrame(&w, &h);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(w, 240);
+    ASSERT_EQ(h, 320);
+    EXPECT_EQ(frameMismatches(frame, 6), 0);
+}
+
+} // namespace

@@ -30,6 +30,8 @@ class hssSound {
     void loop(bool on);
     void volume(unsigned level);
     const char* codeName() const { return name; }
+    unsigned volume() const { return level; }
+    bool looped() const { return looping; }
     unsigned frames() const; // decoded mono frames, 0 when unloaded
     unsigned rate() const;   // recorded rate in Hz, 0 when unloaded
 

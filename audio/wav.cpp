@@ -1,5 +1,6 @@
-// WAV reading: RIFF chunks walked strictly inside the given bytes; anything
-// other than plain PCM 8/16-bit mono/stereo, or cut short, is refused.
+// WAV reading (RIFF chunks walked strictly inside the given bytes; anything
+// but plain PCM 8/16-bit mono/stereo, or cut short, is refused) and the small
+// file and log helpers of the sound layer.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -50,6 +50,41 @@ TEST(AudioGame, VolumeSixtyTwoFromSettingsWalksDownToTwo) {
     speaker.volumeMusics(32);
 }
 
+TEST(AudioGame, EffectsTableLoadsEachSoundWithItsLevelAndLoop) {
+    struct Case {
+        hssSound* sound;
+        unsigned volume;
+        bool looping;
+        unsigned rate;   // embedded effects: their recorded format
+        unsigned frames; // 0 for the effect files, which are game data
+    };
+    const Case cases[] = {
+        {&sndImpact, 32, false, 0, 0},         {&sndMenu, 32, false, 0, 0},
+        {&sndExplosion, 64, false, 0, 0},      {&sndMissile, 64, false, 0, 0},
+        {&sndCount3, 64, false, 22050, 12288}, {&sndCount2, 64, false, 22050, 10624},
+        {&sndCount1, 64, false, 22050, 11136}, {&sndGo, 64, false, 22050, 12928},
+        {&sndEngine, 24, true, 11025, 42240},
+    };
+    for (const Case& c : cases) {
+        c.sound->volume(99);
+        c.sound->loop(!c.looping);
+    }
+    loadSoundEffects();
+    startEngineSound();
+    speaker.stopSounds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound->codeName());
+        EXPECT_EQ(c.sound->volume(), c.volume);
+        EXPECT_EQ(c.sound->looped(), c.looping);
+        if (c.frames != 0) {
+            EXPECT_EQ(c.sound->rate(), c.rate);
+            // Any sound of about the stated length will do.
+            EXPECT_GT(c.sound->frames(), c.frames * 9 / 10);
+            EXPECT_LT(c.sound->frames(), c.frames * 11 / 10);
+        }
+    }
+}
+
 class AudioEngine : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -106,18 +141,21 @@ TEST_F(AudioEngine, PitchFollowsSpeedOutsideTheDeadBand) {
     }
 }
 
-TEST_F(AudioEngine, EngineStartsAtItsRecordedRate) {
-    EXPECT_EQ(engineBaseFrequency, 11025u);
+TEST_F(AudioEngine, RaceSetupStartsTheBuiltInEngineAtItsRecordedRate) {
     startEngineSound();
-    // The embedded engine loop, when built in, is recorded at 11025 Hz.
-    if (sndEngine.frames() > 0) {
-        EXPECT_GE(engineVoice, 0);
-        EXPECT_EQ(engineBaseFrequency, sndEngine.rate());
-        EXPECT_EQ(sndEngine.rate(), 11025u);
-    } else {
-        EXPECT_EQ(engineVoice, -1);
-        EXPECT_EQ(engineBaseFrequency, 0u);
-    }
+    ASSERT_GE(engineVoice, 0);
+    EXPECT_EQ(engineBaseFrequency, 11025u);
+    EXPECT_EQ(speaker.channel(engineVoice)->frequency(), 11025u);
+    // Standing on the grid keeps that rate.
+    shipStep[1] = 0;
+    shipSpeed[1] = 0;
+    updateEnginePitch();
+    EXPECT_EQ(speaker.channel(engineVoice)->frequency(), 11025u);
+    // A second race reloads and restarts it on a voice of its own.
+    speaker.stopSounds();
+    startEngineSound();
+    EXPECT_EQ(speaker.activeVoices(), 1);
+    EXPECT_EQ(engineBaseFrequency, 11025u);
 }
 
 class AudioMusicChoice : public ::testing::Test {

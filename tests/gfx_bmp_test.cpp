@@ -209,8 +209,10 @@ TEST_F(GfxBmp, RefusedFilesGiveImagesWithoutPixels) {
     };
     for (const Case& c : cases) {
         // An exact-size copy, so a read past the end is caught by the sanitizer.
-        std::unique_ptr<uint8_t[]> data(new uint8_t[c.file.size() + 1]);
-        std::memcpy(data.get(), c.file.data(), c.file.size());
+        std::unique_ptr<uint8_t[]> data(new uint8_t[c.file.size()]);
+        if (!c.file.empty()) {
+            std::memcpy(data.get(), c.file.data(), c.file.size());
+        }
         Image* image = decodeImage(reference, data.get(), c.file.size());
         ASSERT_NE(image, nullptr) << c.name;
         EXPECT_EQ(image->pixels, nullptr) << c.name;
@@ -272,8 +274,10 @@ TEST_F(GfxBmp, SurvivesDamagedFiles) {
                 break;
             }
         }
-        std::unique_ptr<uint8_t[]> data(new uint8_t[file.size() + 1]);
-        std::memcpy(data.get(), file.data(), file.size());
+        std::unique_ptr<uint8_t[]> data(new uint8_t[file.size()]);
+        if (!file.empty()) {
+            std::memcpy(data.get(), file.data(), file.size());
+        }
         Image* image = decodeImage(reference, data.get(), file.size());
         ASSERT_NE(image, nullptr) << round;
         if (image->pixels == nullptr) {

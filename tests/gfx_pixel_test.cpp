@@ -209,6 +209,16 @@ TEST(GfxPixel, DisplayGeometryPerDevice) {
         EXPECT_EQ(s.pixels, nullptr);
         EXPECT_EQ(s.buffer, nullptr);
     }
+    // Displays stored bottom-up, and turned half round.
+    struct Pitches {
+        int32_t xPitch, yPitch, minOffset, maxOffset;
+    };
+    for (Pitches c : {Pitches{2, -480, -76560, 239}, Pitches{-2, -480, -76799, 0}}) {
+        Surface s{DeferGeometry{}};
+        setDisplayGeometry(s, DisplayProperties{240, 320, c.xPitch, c.yPitch, 16, 0x80}, 0);
+        EXPECT_EQ(s.minOffset, c.minOffset) << c.xPitch << " " << c.yPitch;
+        EXPECT_EQ(s.maxOffset, c.maxOffset) << c.xPitch << " " << c.yPitch;
+    }
     platformUseDevice("240x320");
     Surface restore;
 }

@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "noise.h"
 
+#include <string>
 #include <vector>
 
 // One bitmap of the game: its number, size, and the routine that paints it.
@@ -37,6 +38,8 @@ Bitmap makeSpare(int number, int w, int h);  // pictures the game never draws
 // Contact sheets (sheets.cpp): all bitmaps, then one per environment.
 int writeSheets(const char* assetDir, const char* outDir);
 // One PNG of the given bitmaps enlarged zoom times, for a close look.
+// Screenshots side by side, columns per row.
+int writeMontage(const char* outFile, int columns, const std::vector<std::string>& pngs);
 int writeZoom(const char* assetDir, const char* outFile, int zoom, const std::vector<int>& numbers);
 
 // Small shared helpers.

@@ -409,3 +409,33 @@ Canvas resize(const Canvas& src, int w, int h) {
     }
     return out;
 }
+
+bool readPng(const std::string& path, Bitmap* out) {
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(in);
+        return false;
+    }
+    png_init_io(png, in);
+    png_read_info(png, info);
+    png_set_strip_16(png);
+    png_set_palette_to_rgb(png);
+    png_set_gray_to_rgb(png);
+    png_set_strip_alpha(png);
+    png_read_update_info(png, info);
+    out->w = int(png_get_image_width(png, info));
+    out->h = int(png_get_image_height(png, info));
+    out->rgb.assign(size_t(out->w) * out->h * 3, 0);
+    for (int y = 0; y < out->h; ++y) {
+        png_read_row(png, &out->rgb[size_t(y) * out->w * 3], nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(in);
+    return true;
+}

@@ -87,3 +87,4 @@ Bitmap finish(const Canvas& c, Finish mode, bool dither = true);
 bool writeBmp(const std::string& path, const Bitmap& b);
 bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
 bool readBmpRgb(const std::string& path, Bitmap* out); // for the contact sheets
+bool readPng(const std::string& path, Bitmap* out);    // for montages of screenshots

@@ -1,19 +1,20 @@
 // Ground, verge and wall textures. Flat verges are read one row per road row
-// (rows run along the road, columns across the screen at 1:1); walls are read
-// one column per road row (columns run along the road, rows are the height).
+// (rows run along the road, columns across the screen at 1:1, so they carry
+// no vertical streaks); walls are read one column per road row (columns run
+// along the road, rows up the wall). A light and a dark half per segment give
+// the sides the same sense of speed as the road.
 #include "art.h"
 
 #include <cmath>
 
 namespace {
 
-// Tileable two-colour noise over the whole picture.
+// Tileable noise between two colours; cells across and down.
 void noiseFill(Canvas& c, Col a, Col b, int cellsX, int cellsY, uint32_t seed, float contrast) {
     for (int y = 0; y < c.h; ++y) {
         for (int x = 0; x < c.w; ++x) {
             float n = fbm(float(x), float(y), c.w, c.h, cellsX, cellsY, 5, seed);
-            float t = clamp01((n - 0.5f) * contrast + 0.5f);
-            c.put(x, y, mix(a, b, t));
+            c.put(x, y, mix(a, b, clamp01((n - 0.5f) * contrast + 0.5f)));
         }
     }
 }
@@ -26,48 +27,103 @@ void speckle(Canvas& c, Col col, float density, float alpha, uint32_t seed) {
     }
 }
 
+// Light first half of each segment, darker second half (rows).
+void segmentBands(Canvas& c, float strength) {
+    for (int y = 0; y < c.h; ++y) {
+        float k = (y % 100) < 50 ? 1.0f + strength : 1.0f - strength;
+        for (int x = 0; x < c.w; ++x) {
+            Px& q = c.at(x, y);
+            q.r = std::min(255.0f, q.r * k);
+            q.g = std::min(255.0f, q.g * k);
+            q.b = std::min(255.0f, q.b * k);
+        }
+    }
+}
+
 // Stone blocks in courses; columns along the road, rows up the wall.
 void blocks(Canvas& c, Col stone, Col mortar, int bw, int bh, uint32_t seed) {
-    noiseFill(c, stone, scale(stone, 0.8f), c.w / 25, 4, seed, 2.0f);
-    for (int y = 0; y < c.h; ++y) {
-        int course = y / bh;
+    noiseFill(c, stone, scale(stone, 0.78f), std::max(1, c.w / 20), 5, seed, 2.0f);
+    Rng rng(seed);
+    for (int course = 0; course * bh < c.h; ++course) {
         int off = (course % 2) * bw / 2;
-        for (int x = 0; x < c.w; ++x) {
-            bool joint = (y % bh) == 0 || ((x + off) % bw) == 0;
-            if (joint) {
-                c.put(x, y, mortar, 0.85f);
-            } else if ((y % bh) == 1 || ((x + off) % bw) == 1) {
-                c.put(x, y, rgb(255, 255, 255), 0.12f);
+        for (int b = -1; b * bw < c.w; ++b) {
+            float tone = rng.range(0.88f, 1.1f);
+            for (int y = course * bh; y < std::min(c.h, course * bh + bh); ++y) {
+                for (int x = std::max(0, b * bw + off); x < std::min(c.w, b * bw + off + bw); ++x) {
+                    Px& q = c.at(x, y);
+                    q.r *= tone;
+                    q.g *= tone;
+                    q.b *= tone;
+                    int ly = y - course * bh, lx = x - (b * bw + off);
+                    if (ly == 0 || lx == 0) {
+                        c.put(x, y, mortar, 0.9f);
+                    } else if (ly == 1 || lx == 1) {
+                        c.put(x, y, rgb(255, 255, 255), 0.15f);
+                    } else if (ly == bh - 1 || lx == bw - 1) {
+                        c.put(x, y, rgb(0, 0, 0), 0.15f);
+                    }
+                }
             }
         }
     }
 }
 
-// Metal panels with a bolt row and an optional light band.
-void panels(Canvas& c, Col metal, Col seam, int pw, Col light, float lightY, uint32_t seed) {
-    noiseFill(c, metal, scale(metal, 0.85f), c.w / 20, 4, seed, 1.5f);
+// Metal panels: seams every pw columns, a bevel, and an optional light band.
+void panels(Canvas& c, Col metal, Col seam, int pw, Col light, float lightY, int lightH,
+            uint32_t seed) {
+    noiseFill(c, metal, scale(metal, 0.86f), std::max(1, c.w / 25), 4, seed, 1.2f);
     for (int y = 0; y < c.h; ++y) {
-        Col shade = scale(metal, 0.9f + 0.25f * std::sin(float(y) / float(c.h) * 3.14159f));
+        float shade = 1.08f - 0.25f * float(y) / float(c.h);
         for (int x = 0; x < c.w; ++x) {
-            c.put(x, y, shade, 0.5f);
-            if (x % pw == 0) {
-                c.put(x, y, seam, 0.9f);
+            Px& q = c.at(x, y);
+            q.r *= shade;
+            q.g *= shade;
+            q.b *= shade;
+            int lx = x % pw;
+            if (lx == 0) {
+                c.put(x, y, seam, 0.95f);
+            } else if (lx == 1) {
+                c.put(x, y, rgb(255, 255, 255), 0.18f);
+            } else if (lx == pw - 1) {
+                c.put(x, y, rgb(0, 0, 0), 0.2f);
             }
         }
+    }
+    for (int x = 0; x < c.w; x += pw) {
+        c.rect(x + pw / 2 - 1, 6, 2, 2, scale(metal, 1.4f));
+        c.rect(x + pw / 2 - 1, c.h - 8, 2, 2, scale(metal, 1.4f));
     }
     if (lightY >= 0) {
         int ly = int(lightY * float(c.h));
-        c.rect(0, ly - 3, c.w, 7, light, 0.35f);
-        c.rect(0, ly - 1, c.w, 3, light, 0.9f);
+        for (int d = -lightH - 4; d <= lightH + 4; ++d) {
+            float a =
+                std::abs(d) <= lightH ? 0.95f : 0.4f * (1.0f - float(std::abs(d) - lightH) / 5.0f);
+            c.rect(0, ly + d, c.w, 1, light, a);
+        }
     }
 }
 
-void hazard(Canvas& c, int y0, int y1, Col a, Col b) {
+void hazard(Canvas& c, int x0, int x1, int y0, int y1, Col a, Col b) {
     for (int y = y0; y < y1; ++y) {
-        for (int x = 0; x < c.w; ++x) {
-            c.put(x, y, ((x + y) / 10) % 2 == 0 ? a : b, 0.95f);
+        for (int x = x0; x < x1; ++x) {
+            c.put(x, y, ((x + y) / 9) % 2 == 0 ? a : b, 0.95f);
         }
     }
+}
+
+void grass(Canvas& c, uint32_t seed) {
+    noiseFill(c, hex(0x58A23C), hex(0x2A5C20), 16, 4, seed, 2.4f);
+    Canvas fine(c.w, c.h);
+    noiseFill(fine, hex(0x4A9434), hex(0x2C6222), 80, 20, seed + 3, 1.6f);
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+            c.put(x, y, fine.col(x, y), 0.4f);
+        }
+    }
+    speckle(c, hex(0x8ACC58), 0.07f, 0.7f, seed + 1);
+    speckle(c, hex(0x1C3E14), 0.07f, 0.6f, seed + 2);
+    speckle(c, hex(0x6A5030), 0.01f, 0.7f, seed + 4);
+    speckle(c, hex(0xF0E070), 0.002f, 0.9f, seed + 5);
 }
 
 } // namespace
@@ -77,40 +133,60 @@ Bitmap makeGround(int number, int w, int h) {
     uint32_t seed = uint32_t(number) * 31u;
     switch (number) {
     case 201: // grass and earth: raised verges, terraces, The Earth's banks
-        noiseFill(c, hex(0x3E8A2E), hex(0x2A5E20), 16, 4, seed, 2.2f);
-        speckle(c, hex(0x7CC04A), 0.08f, 0.6f, seed + 1);
-        speckle(c, hex(0x1E4016), 0.06f, 0.6f, seed + 2);
+        grass(c, seed);
+        segmentBands(c, 0.07f);
         break;
     case 322: // Ornixan: dark teal crystal plain
-        noiseFill(c, hex(0x245A60), hex(0x15303C), 20, 4, seed, 2.0f);
-        speckle(c, hex(0x8CF0E8), 0.01f, 0.8f, seed + 1);
+        noiseFill(c, hex(0x25585E), hex(0x142E3A), 30, 5, seed, 2.2f);
+        speckle(c, hex(0x3A2E5A), 0.05f, 0.7f, seed + 2);
+        speckle(c, hex(0x90F4EC), 0.008f, 0.9f, seed + 1);
+        segmentBands(c, 0.09f);
         break;
-    case 268: // Sulfonys: sulphur crust
-        noiseFill(c, hex(0xD8B830), hex(0x9A6E1E), 20, 4, seed, 2.2f);
-        speckle(c, hex(0xF8E870), 0.03f, 0.7f, seed + 1);
+    case 268: // Sulfonys: sulphur crust with ochre patches and vents
+        noiseFill(c, hex(0xE0C038), hex(0xA87A20), 30, 5, seed, 2.4f);
+        speckle(c, hex(0xFAEC7A), 0.04f, 0.7f, seed + 1);
+        speckle(c, hex(0x6A4A18), 0.015f, 0.8f, seed + 2);
+        segmentBands(c, 0.08f);
         break;
-    case 290: // snowy fields (Midwest verges, Winter Park snow banks)
-        noiseFill(c, hex(0xEEF2F8), hex(0xB8C6DA), 16, 4, seed, 1.6f);
-        speckle(c, hex(0x8A8070), 0.01f, 0.5f, seed + 1);
+    case 290: // snow with dry grass (Midwest verges, Winter Park banks)
+        noiseFill(c, hex(0xF0F4FA), hex(0xB4C4DA), 24, 5, seed, 1.8f);
+        speckle(c, hex(0x9A8A6A), 0.012f, 0.7f, seed + 1);
+        speckle(c, hex(0xFFFFFF), 0.05f, 0.6f, seed + 2);
+        segmentBands(c, 0.05f);
         break;
-    case 205: // stone blocks: barrier, lower wall, portal faces
-        blocks(c, hex(0x8C8478), hex(0x4A443C), 25, 20, seed);
+    case 205: // grey stone blocks: barrier, Zeroxan lower wall, portal faces
+        blocks(c, hex(0x948C80), hex(0x443E38), 25, 20, seed);
         break;
     case 244: // Salthiem: white salt-stone barrier
-        blocks(c, hex(0xE4DCD4), hex(0x9C8C84), 50, 25, seed);
+        blocks(c, hex(0xEAE2DC), hex(0x9C8C88), 50, 25, seed);
+        c.rect(0, 0, w, 8, hex(0xC83A2A), 0.85f);
+        for (int x = 0; x < w; x += 25) {
+            c.rect(x, 0, 12, 8, hex(0xF4F0EC), 0.9f);
+        }
         break;
-    case 281: // Zeroxan upper wall: icy steel panels with a light band
-        panels(c, hex(0x5A6E84), hex(0x2A3442), 25, hex(0x80E8FF), 0.3f, seed);
+    case 281: // Zeroxan upper wall: frosted steel panels with a light band
+        panels(c, hex(0x5C7088), hex(0x263040), 25, hex(0x80E8FF), 0.32f, 2, seed);
+        speckle(c, hex(0xE8F4FF), 0.05f, 0.5f, seed + 1);
         break;
-    case 311: // Scifloor upper wall
-        panels(c, hex(0x3C4470), hex(0x1C2040), 20, hex(0xB070FF), 0.5f, seed);
+    case 311: // Scifloor upper wall: violet panels with window slits
+        panels(c, hex(0x3C4474), hex(0x161A38), 20, hex(0xB080FF), 0.55f, 1, seed);
+        for (int x = 0; x < w; x += 20) {
+            c.rect(x + 5, 18, 10, 14, hex(0x0A0C1E));
+            c.rect(x + 6, 19, 8, 12, hex(0x60E0FF), 0.35f);
+        }
         break;
-    case 329: // Scifloor lower wall
-        panels(c, hex(0x30385A), hex(0x181C30), 20, hex(0x40D0FF), 0.2f, seed);
+    case 329: // Scifloor lower wall: dark tech panels with a cyan line
+        panels(c, hex(0x30385C), hex(0x14182E), 25, hex(0x40D0FF), 0.2f, 1, seed);
         break;
-    case 326: // Zone 528 barrier: concrete with hazard stripes
-        noiseFill(c, hex(0x8A8A86), hex(0x606060), 8, 4, seed, 2.0f);
-        hazard(c, 10, 40, hex(0xF0C020), hex(0x202020));
+    case 326: // Zone 528 barrier: the two halves alternate segment by segment
+        noiseFill(c, hex(0x94948E), hex(0x64645E), 10, 5, seed, 2.2f);
+        hazard(c, 0, 100, 8, 44, hex(0xF0C020), hex(0x1E1E1E));
+        for (int x = 100; x < 200; x += 50) {
+            c.rect(x + 20, 12, 10, 10, hex(0x1E1E1E));
+            c.rect(x + 22, 14, 6, 6, hex(0xFF4020));
+        }
+        c.rect(0, 0, w, 3, hex(0xB8B8B0));
+        c.rect(0, h - 12, w, 12, hex(0x4A4A46), 0.7f);
         break;
     default:
         noiseFill(c, hex(0x808080), hex(0x404040), 8, 4, seed, 2.0f);

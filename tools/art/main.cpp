@@ -3,6 +3,7 @@
 //   varlox_artgen ASSETS [NUMBER...]     regenerate all (or only the numbers)
 //   varlox_artgen --sheets OUT ASSETS    contact sheets as PNG files
 //   varlox_artgen --zoom OUT.png ASSETS ZOOM NUMBER...   a close look
+//   varlox_artgen --montage OUT.png COLUMNS SHOT.png...  screenshots side by side
 #include "art.h"
 
 #include <cerrno>
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
             numbers.push_back(std::atoi(argv[i]));
         }
         return writeZoom(argv[3], argv[2], std::atoi(argv[4]), numbers);
+    }
+    if (argc >= 5 && std::strcmp(argv[1], "--montage") == 0) {
+        return writeMontage(argv[2], std::atoi(argv[3]),
+                            std::vector<std::string>(argv + 4, argv + argc));
     }
     if (argc < 2 || argv[1][0] == '-') {
         return usage();

@@ -183,3 +183,70 @@ Canvas render(const Mesh& mesh, const Camera& cam, int w, int h, int ss) {
     }
     return downsample(big, ss);
 }
+
+std::vector<V3> ringY(V3 c, float rx, float rz, int n, float phase) {
+    std::vector<V3> pts;
+    for (int i = 0; i < n; ++i) {
+        float a = phase + float(i) * 6.2831853f / float(n);
+        pts.push_back(c + v3(std::cos(a) * rx, 0, std::sin(a) * rz));
+    }
+    return pts;
+}
+
+void blob(Mesh& m, V3 centre, V3 radii, int subdivisions, float (*displace)(V3, uint32_t),
+          uint32_t seed, Col (*paint)(V3, V3, uint32_t)) {
+    const float t = 1.618034f;
+    std::vector<V3> v = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    struct F {
+        V3 a, b, c;
+    };
+    std::vector<int> idx = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                            4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                            6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
+    std::vector<F> faces;
+    for (size_t i = 0; i < idx.size(); i += 3) {
+        faces.push_back({normalise(v[size_t(idx[i])]), normalise(v[size_t(idx[i + 1])]),
+                         normalise(v[size_t(idx[i + 2])])});
+    }
+    for (int s = 0; s < subdivisions; ++s) {
+        std::vector<F> next;
+        for (const F& f : faces) {
+            V3 ab = normalise(f.a + f.b), bc = normalise(f.b + f.c), ca = normalise(f.c + f.a);
+            next.push_back({f.a, ab, ca});
+            next.push_back({ab, f.b, bc});
+            next.push_back({ca, bc, f.c});
+            next.push_back({ab, bc, ca});
+        }
+        faces = next;
+    }
+    auto place = [&](V3 d) {
+        float r = displace != nullptr ? displace(d, seed) : 1.0f;
+        return centre + v3(d.x * radii.x * r, d.y * radii.y * r, d.z * radii.z * r);
+    };
+    for (const F& f : faces) {
+        V3 mid = normalise(f.a + f.b + f.c);
+        V3 pa = place(f.a), pb = place(f.b), pc = place(f.c);
+        m.tri(pa, pb, pc, paint(mid, (pa + pb + pc) * (1.0f / 3.0f), seed), 0, 0.15f);
+    }
+}
+
+void fitCamera(Camera& cam, const Mesh& mesh, int w, int h, float margin) {
+    Camera probe = cam;
+    probe.scale = 1;
+    probe.cx = probe.cy = 0;
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const Tri& t : mesh.tris) {
+        for (V3 p : {t.a, t.b, t.c}) {
+            Pt s = project(probe, p);
+            x0 = std::min(x0, s.x);
+            x1 = std::max(x1, s.x);
+            y0 = std::min(y0, s.y);
+            y1 = std::max(y1, s.y);
+        }
+    }
+    float k = std::min((float(w) - 2 * margin) / (x1 - x0), (float(h) - margin) / (y1 - y0));
+    cam.scale = k;
+    cam.cx = float(w) / 2 - (x0 + x1) / 2 * k;
+    cam.cy = float(h) - 0.3f - y1 * k;
+}

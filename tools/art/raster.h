@@ -67,3 +67,13 @@ struct Camera {
 Pt project(const Camera& cam, V3 p);
 // Renders at ss x supersampling into a w x h canvas (alpha = coverage).
 Canvas render(const Mesh& mesh, const Camera& cam, int w, int h, int ss = 4);
+
+// A ring of n points around centre in the x-z plane (at height y).
+std::vector<V3> ringY(V3 centre, float rx, float rz, int n, float phase = 0.0f);
+// A sphere of triangles (subdivided icosahedron); displace(dir) gives the
+// radius in each direction, col(dir) the colour of the face around it.
+void blob(Mesh& m, V3 centre, V3 radii, int subdivisions, float (*displace)(V3, uint32_t),
+          uint32_t seed, Col (*paint)(V3 dir, V3 pos, uint32_t seed));
+// Places the camera so the mesh fills w x h less the margin, standing on the
+// bottom edge and centred across.
+void fitCamera(Camera& cam, const Mesh& mesh, int w, int h, float margin);

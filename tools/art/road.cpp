@@ -1,145 +1,205 @@
 // Road textures: 100 wide, one texture row per road row, rows 1..99 from the
 // far end of a segment to its near end; variants sit 100 rows further down.
-// Column 0 is the road's left edge and 99 its right edge.
+// Column 0 is the road's left edge and 99 its right edge. Every texture
+// repeats once a segment, so a joint across the road gives the feel of speed.
 #include "art.h"
 
 #include <cmath>
 
 namespace {
 
-enum class Lines { Dashed, Double, Grid, Kerb, Snow, Glow };
-
-struct RoadLook {
-    int number;
-    Col base;  // surface colour
-    Col grain; // second colour mixed in by noise
-    Col line;  // painted lines
-    Col edge;  // edge band colour
-    Lines lines;
-    float noise; // grain strength
+struct Surface {
+    Col base, grain; // surface colour and the colour noise mixes in
+    float noise;     // grain strength
+    float cells;     // grain size (noise cells across)
 };
 
-const RoadLook looks[] = {
-    {321, hex(0x3A3F55), hex(0x262A3C), hex(0x6FE8F0), hex(0x1A1D2A), Lines::Glow, 0.55f},
-    {196, hex(0x4A4A4E), hex(0x36363A), hex(0xE8E8E0), hex(0x2C2C2E), Lines::Dashed, 0.5f},
-    {264, hex(0xB8AE9C), hex(0x9C927E), hex(0x6A4E2E), hex(0x8A7C66), Lines::Double, 0.45f},
-    {327, hex(0x5A5A5C), hex(0x4A4A4C), hex(0xF0D040), hex(0x3A3A3C), Lines::Double, 0.5f},
-    {323, hex(0x56585A), hex(0x44464A), hex(0xF0C020), hex(0x2E2E30), Lines::Kerb, 0.6f},
-    {328, hex(0x283048), hex(0x1C2236), hex(0x40D0FF), hex(0x161A2A), Lines::Grid, 0.3f},
-    {240, hex(0x505054), hex(0x3C3C40), hex(0xF4F4F0), hex(0xC83028), Lines::Kerb, 0.5f},
-    {287, hex(0x6A7078), hex(0x585E66), hex(0xF0F4FA), hex(0xE8EEF6), Lines::Snow, 0.5f},
-};
-
-// Grain tiles every 100 rows so the road repeats once per segment.
-float grain(int x, int y, uint32_t seed) {
-    return fbm(float(x), float(y), 100, 100, 8, 8, 4, seed) * 0.7f + hash2(x, y, seed) * 0.3f;
-}
-
-void paintNormal(Canvas& c, const RoadLook& r, int top, uint32_t seed) {
+// Paints the surface of one 100-row block with tileable grain.
+void surface(Canvas& c, int top, const Surface& s, uint32_t seed) {
     for (int y = 0; y < 100; ++y) {
         for (int x = 0; x < 100; ++x) {
-            float n = grain(x, y, seed);
-            Col col = mix(r.base, r.grain, clamp01((n - 0.5f) * 2.0f * r.noise + 0.5f));
-            c.put(x, top + y, col);
+            float n = fbm(float(x), float(y), 100, 100, int(s.cells), int(s.cells), 4, seed);
+            float fine = hash2(x, y, seed + 9);
+            float t = clamp01((n - 0.5f) * 2.2f * s.noise + 0.5f + (fine - 0.5f) * 0.25f);
+            c.put(x, top + y, mix(s.base, s.grain, t));
         }
     }
-    auto band = [&](int x0, int x1, Col col, float a) { c.rect(x0, top, x1 - x0, 100, col, a); };
-    switch (r.lines) {
-    case Lines::Dashed:
-        band(0, 4, r.edge, 1);
-        band(96, 100, r.edge, 1);
-        band(5, 7, r.line, 0.9f);
-        band(93, 95, r.line, 0.9f);
-        c.rect(48, top + 1, 4, 55, r.line, 0.9f);
-        break;
-    case Lines::Double:
-        band(0, 3, r.edge, 1);
-        band(97, 100, r.edge, 1);
-        band(4, 6, r.line, 0.85f);
-        band(94, 96, r.line, 0.85f);
-        band(47, 49, r.line, 0.85f);
-        band(51, 53, r.line, 0.85f);
-        break;
-    case Lines::Grid:
-        for (int y = 0; y < 100; y += 25) {
-            c.rect(0, top + y, 100, 1, r.line, 0.35f);
+}
+
+void band(Canvas& c, int top, int x0, int x1, Col col, float a = 1.0f) {
+    c.rect(x0, top, x1 - x0, 100, col, a);
+}
+
+// A line along the road, worn by a little noise.
+void line(Canvas& c, int top, int x0, int x1, int y0, int y1, Col col, uint32_t seed) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            c.put(x, top + y, col, 0.8f + 0.2f * hash2(x, y, seed));
         }
-        for (int x = 0; x < 100; x += 20) {
-            band(x, x + 1, r.line, 0.35f);
-        }
-        band(0, 3, r.line, 0.9f);
-        band(97, 100, r.line, 0.9f);
+    }
+}
+
+// A joint across the road near the segment's end.
+void joint(Canvas& c, int top, int y, Col col, float a) {
+    c.rect(0, top + y, 100, 1, col, a);
+    c.rect(0, top + y + 1, 100, 1, rgb(255, 255, 255), a * 0.25f);
+}
+
+void kerb(Canvas& c, int top, int x0, int x1, Col a, Col b) {
+    for (int y = 0; y < 100; ++y) {
+        Col k = (y / 25) % 2 == 0 ? a : b;
+        c.rect(x0, top + y, x1 - x0, 1, k);
+    }
+}
+
+void glowLine(Canvas& c, int top, float cx, float width, Col col, float a) {
+    for (int x = 0; x < 100; ++x) {
+        float d = std::fabs(float(x) + 0.5f - cx) / width;
+        c.rect(x, top, 1, 100, col, a * std::exp(-d * d * 2.0f));
+    }
+}
+
+void paintRoad(Canvas& c, int number, int top, int variant) {
+    uint32_t seed = uint32_t(number) * 7u;
+    switch (number) {
+    case 321: // Ornixan: slate-blue alien causeway with glowing edges
+        surface(c, top, {hex(0x343A52), hex(0x22263A), 0.6f, 6}, seed);
+        joint(c, top, 97, hex(0x181A28), 0.8f);
+        band(c, top, 0, 3, hex(0x161824));
+        band(c, top, 97, 100, hex(0x161824));
+        glowLine(c, top, 4.5f, 1.6f, hex(0x70F0F0), 0.9f);
+        glowLine(c, top, 95.5f, 1.6f, hex(0x70F0F0), 0.9f);
+        line(c, top, 49, 51, 10, 40, hex(0x9080E0), seed);
         break;
-    case Lines::Kerb:
+    case 196: // Dakhonhill and Zeroxan: asphalt, white lines
+        surface(c, top, {hex(0x4A4A4E), hex(0x333336), 0.55f, 10}, seed);
+        band(c, top, 0, 3, hex(0x2A2A2C));
+        band(c, top, 97, 100, hex(0x2A2A2C));
+        line(c, top, 4, 7, 0, 100, hex(0xECECE4), seed);
+        line(c, top, 93, 96, 0, 100, hex(0xECECE4), seed);
+        line(c, top, 48, 52, 2, 52, hex(0xECECE4), seed);
+        joint(c, top, 98, hex(0x262628), 0.5f);
+        if (variant == 1) {
+            // Zeroxan's light pulse: the road floods with ice-blue light.
+            for (int y = 0; y < 100; ++y) {
+                c.rect(0, top + y, 100, 1, hex(0x3AB8F0), 0.28f);
+            }
+            glowLine(c, top, 5.5f, 3.0f, hex(0x90F0FF), 0.9f);
+            glowLine(c, top, 94.5f, 3.0f, hex(0x90F0FF), 0.9f);
+            glowLine(c, top, 50.0f, 3.0f, hex(0x90F0FF), 0.7f);
+        }
+        break;
+    case 264: // Sulfonys and Salthiem: pale concrete slabs
+        surface(c, top, {hex(0xC4BAA8), hex(0xA49A86), 0.5f, 8}, seed);
+        joint(c, top, 49, hex(0x7A705E), 0.7f);
+        joint(c, top, 98, hex(0x7A705E), 0.7f);
+        band(c, top, 33, 34, hex(0x8A806C), 0.6f);
+        band(c, top, 66, 67, hex(0x8A806C), 0.6f);
+        kerb(c, top, 0, 4, hex(0xB83A22), hex(0xE8E0D4));
+        kerb(c, top, 96, 100, hex(0xB83A22), hex(0xE8E0D4));
+        break;
+    case 327: // Midwest: county asphalt, yellow centre lines, snow at the edges
+        surface(c, top, {hex(0x55575C), hex(0x404246), 0.5f, 10}, seed);
+        if (variant == 1) {
+            for (int y = 0; y < 100; ++y) {
+                c.rect(0, top + y, 100, 1, hex(0xB8BCC4), 0.16f);
+            }
+        }
+        line(c, top, 5, 7, 0, 100, hex(0xE8E8E4), seed);
+        line(c, top, 93, 95, 0, 100, hex(0xE8E8E4), seed);
+        line(c, top, 46, 48, 0, 100, hex(0xF0C830), seed);
+        line(c, top, 52, 54, 0, 100, hex(0xF0C830), seed);
         for (int y = 0; y < 100; ++y) {
-            Col k = (y / 25) % 2 == 0 ? r.edge : hex(0xF0F0F0);
-            c.rect(0, top + y, 5, 1, k);
-            c.rect(95, top + y, 5, 1, k);
+            int l = 2 + int(3 * fbm(0, float(y), 100, 100, 1, 5, 3, seed + 3));
+            int r = 2 + int(3 * fbm(60, float(y), 100, 100, 1, 5, 3, seed + 4));
+            c.rect(0, top + y, l, 1, hex(0xE4EAF2));
+            c.rect(100 - r, top + y, r, 1, hex(0xE4EAF2));
         }
-        c.rect(48, top + 1, 4, 45, r.line, 0.9f);
         break;
-    case Lines::Snow:
+    case 323: // Zone 528: worn concrete slabs with hazard kerbs
+        surface(c, top, {hex(0x5E6062), hex(0x46484A), 0.65f, 7}, seed);
+        for (int i = 0; i < 3; ++i) {
+            float ox = 20.0f + 30.0f * float(i), oy = 20.0f + 25.0f * float(i % 2);
+            for (int y = 0; y < 100; ++y) {
+                for (int x = 0; x < 100; ++x) {
+                    float d = std::hypot(float(x) - ox, (float(y) - oy) * 0.7f);
+                    c.put(x, top + y, hex(0x2A2A2C), 0.35f * clamp01(1.0f - d / 8.0f));
+                }
+            }
+        }
+        joint(c, top, 98, hex(0x2E2E30), 0.8f);
+        band(c, top, 50, 51, hex(0x3A3A3C), 0.6f);
         for (int y = 0; y < 100; ++y) {
-            int wl = 6 + int(4 * fbm(0, float(y), 100, 100, 1, 6, 3, seed + 5));
-            int wr = 6 + int(4 * fbm(50, float(y), 100, 100, 1, 6, 3, seed + 6));
-            c.rect(0, top + y, wl, 1, r.edge);
-            c.rect(100 - wr, top + y, wr, 1, r.edge);
+            for (int x = 0; x < 5; ++x) {
+                Col k = ((x + y / 4) / 3) % 2 == 0 ? hex(0xF0C020) : hex(0x202020);
+                c.put(x, top + y, k);
+                c.put(99 - x, top + y, k);
+            }
         }
-        c.rect(49, top + 1, 2, 50, r.line, 0.6f);
         break;
-    case Lines::Glow:
-        band(0, 2, r.edge, 1);
-        band(98, 100, r.edge, 1);
-        band(2, 4, r.line, 0.9f);
-        band(96, 98, r.line, 0.9f);
-        band(1, 5, r.line, 0.25f);
-        band(95, 99, r.line, 0.25f);
+    case 328: // Scifloor: dark tech floor with a glowing grid
+        surface(c, top, {hex(0x262C46), hex(0x1A1E34), 0.35f, 5}, seed);
+        for (int y = 0; y < 100; y += 50) {
+            c.rect(0, top + y, 100, 2, hex(0x40D0FF), 0.55f);
+        }
+        for (int x = 20; x < 100; x += 20) {
+            band(c, top, x, x + 1, hex(0x40D0FF), 0.3f);
+        }
+        c.rect(44, top + 20, 12, 10, hex(0x8060FF), 0.35f);
+        c.rect(44, top + 70, 12, 10, hex(0x8060FF), 0.35f);
+        glowLine(c, top, 2.0f, 2.0f, hex(0x60E8FF), 1.0f);
+        glowLine(c, top, 98.0f, 2.0f, hex(0x60E8FF), 1.0f);
+        break;
+    case 240: // The Earth: race circuit asphalt with red and white kerbs
+        surface(c, top, {hex(0x4E4E52), hex(0x38383C), 0.5f, 10}, seed);
+        kerb(c, top, 0, 5, hex(0xD02A22), hex(0xF2F2EE));
+        kerb(c, top, 95, 100, hex(0xD02A22), hex(0xF2F2EE));
+        line(c, top, 6, 8, 0, 100, hex(0xF2F2EE), seed);
+        line(c, top, 92, 94, 0, 100, hex(0xF2F2EE), seed);
+        line(c, top, 49, 51, 5, 45, hex(0xF2F2EE), seed);
+        break;
+    default: // 287 Winter Park: packed snow with tracks and drifts
+        surface(c, top, {hex(0xC8D2E0), hex(0x9AA8BC), 0.55f, 8}, seed);
+        for (int t : {30, 36, 63, 69}) {
+            band(c, top, t, t + 2, hex(0x7A8AA4), 0.35f);
+        }
+        for (int y = 0; y < 100; ++y) {
+            int l = 5 + int(5 * fbm(0, float(y), 100, 100, 1, 6, 3, seed + 5));
+            int r = 5 + int(5 * fbm(50, float(y), 100, 100, 1, 6, 3, seed + 6));
+            c.rect(0, top + y, l, 1, hex(0xF6F8FC));
+            c.rect(100 - r, top + y, r, 1, hex(0xF6F8FC));
+            c.put(l, top + y, hex(0xA8B8D0), 0.6f);
+            c.put(99 - r, top + y, hex(0xA8B8D0), 0.6f);
+        }
+        line(c, top, 12, 14, 0, 30, hex(0xE03028), seed);
+        line(c, top, 86, 88, 0, 30, hex(0xE03028), seed);
         break;
     }
 }
 
 // Checkpoint and finish stripes: a chequered band across the segment.
-void paintMarking(Canvas& c, int top) {
-    for (int y = 38; y < 62; ++y) {
+void marking(Canvas& c, int top) {
+    for (int y = 36; y < 64; ++y) {
         for (int x = 0; x < 100; ++x) {
-            bool white = ((x / 6) + ((y - 38) / 6)) % 2 == 0;
-            c.put(x, top + y, white ? hex(0xF4F4F4) : hex(0x181818), 0.92f);
+            bool white = ((x / 7) + ((y - 36) / 7)) % 2 == 0;
+            c.put(x, top + y, white ? hex(0xF4F4F4) : hex(0x161616), 0.95f);
         }
     }
+    c.rect(0, top + 35, 100, 1, hex(0x101010), 0.5f);
+    c.rect(0, top + 64, 100, 1, hex(0x101010), 0.5f);
 }
 
 } // namespace
 
 Bitmap makeRoad(int number, int w, int h) {
     Canvas c(w, h, rgb(0, 0, 0));
-    const RoadLook* look = &looks[0];
-    for (const RoadLook& r : looks) {
-        if (r.number == number) {
-            look = &r;
-        }
-    }
-    uint32_t seed = uint32_t(number);
     for (int top = 0; top < h; top += 100) {
-        paintNormal(c, *look, top, seed);
-    }
-    if (number == 196) {
-        // Zeroxan's light pulse: the lines glow ice blue.
-        for (int y = 100; y < 200; ++y) {
-            for (int x = 0; x < 100; ++x) {
-                float d = std::min(std::abs(x - 6), std::abs(x - 93));
-                d = std::min(d, float(std::abs(x - 50)));
-                c.put(x, y, hex(0x60E0FF), 0.9f * std::exp(-d * d / 18.0f));
-            }
+        int variant = top / 100;
+        bool marked = top == h - 100;
+        paintRoad(c, number, top, marked ? 0 : variant);
+        if (marked) {
+            marking(c, top);
         }
     }
-    if (number == 327) {
-        // Midwest's alternate segments: a lighter shade, like tyre-worn lanes.
-        for (int y = 100; y < 200; ++y) {
-            for (int x = 0; x < 100; ++x) {
-                c.put(x, y, hex(0xA0A0A4), 0.18f);
-            }
-        }
-    }
-    paintMarking(c, h - 100);
     return finish(c, Finish::Opaque);
 }

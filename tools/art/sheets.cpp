@@ -92,6 +92,30 @@ int writeZoom(const char* assetDir, const char* outFile, int zoom,
     return s.save(outFile) ? 0 : 1;
 }
 
+int writeMontage(const char* outFile, int columns, const std::vector<std::string>& pngs) {
+    int width = 0, count = 0;
+    std::vector<Bitmap> shots;
+    for (const std::string& p : pngs) {
+        Bitmap b;
+        if (!readPng(p, &b)) {
+            std::fprintf(stderr, "artgen: cannot read %s\n", p.c_str());
+            return 1;
+        }
+        width = count < columns ? width + b.w + 10 : width;
+        ++count;
+        shots.push_back(b);
+    }
+    Sheet s(width + 16);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        std::string name = pngs[i].substr(pngs[i].find_last_of('/') + 1);
+        if (i > 0 && i % size_t(columns) == 0) {
+            s.newRow();
+        }
+        s.place(shots[i], name, 1);
+    }
+    return s.save(outFile) ? 0 : 1;
+}
+
 int writeSheets(const char* assetDir, const char* outDir) {
     Sheet all(1240);
     for (const Picture& p : pictureTable()) {

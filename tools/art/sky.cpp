@@ -1,70 +1,220 @@
-// Panoramas: sky, far silhouettes and the ground down to the picture's last
-// row. Every one wraps horizontally (features come from noise periodic over
-// the width), so the scrolling ones show no seam.
-#include "art.h"
+// Panoramas: sky, far scenery and the distant ground down to the last row.
+// The 240-wide pictures put the horizon just above row 96 (where the road's
+// rows converge); the 176-wide ones just above row 61.
+#include "sky_features.h"
+#include "sky_tools.h"
 
 #include <cmath>
 
 namespace {
 
-struct SkyLook {
-    int wide;   // 240-wide picture
-    int narrow; // 176 x 220 picture
-    Col zenith, horizon, far, nearHill, ground;
-    float farHeight, nearHeight;
+struct View {
+    float hz; // horizon row
+    float k;  // size factor: 1 for 240 wide
+    uint32_t seed;
 };
 
-const SkyLook looks[] = {
-    {317, 337, hex(0x0C0A30), hex(0x8A4A8A), hex(0x3A2A5A), hex(0x1E3A48), hex(0x1A3038), 26, 12},
-    {275, 334, hex(0x3A78D0), hex(0xC8E4F4), hex(0x7A9AB0), hex(0x4A8A3A), hex(0x3A7A2E), 22, 14},
-    {267, 342, hex(0xD89A30), hex(0xF8E890), hex(0x8A5A30), hex(0x6A4020), hex(0xC8A030), 34, 10},
-    {231, 340, hex(0x060A24), hex(0x3A5A8A), hex(0xB8C8E0), hex(0x5A6E90), hex(0xD8E4F0), 40, 16},
-    {315, 339, hex(0x8AA8C8), hex(0xE8EEF4), hex(0xA0AABA), hex(0x6A7080), hex(0xE4EAF2), 8, 6},
-    {291, 335, hex(0x0A0606), hex(0x5A2418), hex(0x2A1A18), hex(0x141010), hex(0x202020), 14, 20},
-    {316, 336, hex(0x080418), hex(0x3A1A6A), hex(0x2A2A5A), hex(0x14142E), hex(0x101024), 30, 50},
-    {318, 338, hex(0x9AB8D8), hex(0xF4ECE4), hex(0xE8E0E0), hex(0xC8BCBC), hex(0xEAE4DC), 30, 12},
-};
-
-// Height of a wrapping ridge line at column x.
-float ridge(int x, int w, int cells, uint32_t seed) {
-    return fbm(float(x), 0.0f, w, 1, cells, 0, 5, seed);
+void ornixan(Canvas& c, const View& v) {
+    gradient(c, 0, int(v.hz),
+             {{0, hex(0x07061E)},
+              {0.45f, hex(0x231852)},
+              {0.75f, hex(0x55307A)},
+              {0.92f, hex(0xB85E8A)},
+              {1, hex(0xF0A080)}});
+    stars(c, int(v.hz * 0.7f), int(110 * v.k), v.seed);
+    ringedPlanet(c, 62 * v.k, 34 * v.k, 19 * v.k);
+    wrapGlow(c, 190 * v.k, 16 * v.k, 9 * v.k, hex(0xE8E0F0), 0.5f);
+    wrapDisc(c, 190 * v.k, 16 * v.k, 3.5f * v.k, hex(0xF0ECF4));
+    ridge(c,
+          {v.hz - 2,
+           30 * v.k,
+           6,
+           true,
+           hex(0x3A2C6A),
+           hex(0x2A2452),
+           hex(0xFFA0C8),
+           0.6f,
+           0,
+           {},
+           0.25f},
+          v.seed + 1);
+    crystals(c, v.hz + 1, 26 * v.k, v.seed + 2);
+    ridge(c,
+          {v.hz + 1,
+           7 * v.k,
+           11,
+           false,
+           hex(0x1C3A4A),
+           hex(0x1A3440),
+           hex(0x80E8E0),
+           0.4f,
+           0,
+           {},
+           0.2f},
+          v.seed + 3);
+    groundBand(c, int(v.hz) + 1, hex(0x5A4A78), hex(0x1E4A50), hex(0x15303C), v.seed + 4);
 }
+
+void dakhonhill(Canvas& c, const View& v) {
+    gradient(c, 0, int(v.hz), {{0, hex(0x2A66C4)}, {0.7f, hex(0x5E9CE4)}, {1, hex(0xC8E2F4)}});
+    clouds(c, int(4 * v.k), int(44 * v.k), 0.42f, hex(0xFAFCFF), hex(0xA8BCD8), v.seed);
+    ridge(c,
+          {v.hz - 3, 24 * v.k, 5, true, hex(0x8AA4C8), hex(0x9CB6D2), hex(0xFFFFFF), 0.5f, 0.3f,
+           hex(0xEEF2FA), 0.15f},
+          v.seed + 1);
+    ridge(
+        c,
+        {v.hz, 15 * v.k, 6, false, hex(0x62A04A), hex(0x4A8A3A), hex(0xC0F090), 0.6f, 0, {}, 0.3f},
+        v.seed + 2);
+    treeLine(c, v.hz + 1, 9 * v.k, hex(0x2A5A26), v.seed + 3);
+    ridge(c,
+          {v.hz + 2,
+           6 * v.k,
+           10,
+           false,
+           hex(0x4A9038),
+           hex(0x3A7A2E),
+           hex(0xB0E080),
+           0.4f,
+           0,
+           {},
+           0.3f},
+          v.seed + 4);
+    groundBand(c, int(v.hz) + 2, hex(0x6A9A5A), hex(0x3A7A2E), hex(0x2A5E20), v.seed + 5);
+}
+
+void sulfonys(Canvas& c, const View& v) {
+    gradient(
+        c, 0, int(v.hz),
+        {{0, hex(0xB86E18)}, {0.5f, hex(0xE4A430)}, {0.85f, hex(0xF6D46C)}, {1, hex(0xFFF0B0)}});
+    wrapGlow(c, 172 * v.k, 34 * v.k, 34 * v.k, hex(0xFFF8D0), 0.6f);
+    wrapDisc(c, 172 * v.k, 34 * v.k, 10 * v.k, hex(0xFFFCEC));
+    clouds(c, int(20 * v.k), int(50 * v.k), 0.3f, hex(0xF8D890), hex(0xC89040), v.seed);
+    volcano(c, 58 * v.k, v.hz, 46 * v.k, 70 * v.k, v.seed + 1);
+    volcano(c, 150 * v.k, v.hz, 30 * v.k, 50 * v.k, v.seed + 2);
+    ridge(c,
+          {v.hz + 1,
+           12 * v.k,
+           7,
+           true,
+           hex(0x8A5A2A),
+           hex(0x7A4A22),
+           hex(0xFFD080),
+           0.5f,
+           0,
+           {},
+           0.3f},
+          v.seed + 3);
+    ridge(c,
+          {v.hz + 2,
+           5 * v.k,
+           12,
+           false,
+           hex(0xC8A030),
+           hex(0xB08A2A),
+           hex(0xFFF0A0),
+           0.5f,
+           0,
+           {},
+           0.3f},
+          v.seed + 4);
+    groundBand(c, int(v.hz) + 2, hex(0xE8C870), hex(0xD0B030), hex(0x9A6E1E), v.seed + 5);
+}
+
+void zeroxan(Canvas& c, const View& v) {
+    gradient(
+        c, 0, int(v.hz),
+        {{0, hex(0x02041A)}, {0.5f, hex(0x0C1A44)}, {0.85f, hex(0x22406E)}, {1, hex(0x4A6A9A)}});
+    stars(c, int(v.hz * 0.8f), int(150 * v.k), v.seed);
+    aurora(c, 30 * v.k, 16 * v.k, v.seed + 1);
+    ridge(c,
+          {v.hz - 2, 42 * v.k, 5, true, hex(0xB8CAE4), hex(0x6A80A8), hex(0xFFFFFF), 0.7f, 0.55f,
+           hex(0xDCE8F8), 0.2f},
+          v.seed + 2);
+    ridge(c,
+          {v.hz, 20 * v.k, 8, true, hex(0x4A5E84), hex(0x34466A), hex(0xC0D8FF), 0.4f, 0.35f,
+           hex(0xB8C8E0), 0.2f},
+          v.seed + 3);
+    pineLine(c, v.hz + 2, 8 * v.k, hex(0x101C2C), v.seed + 4);
+    groundBand(c, int(v.hz) + 2, hex(0x8AA0C4), hex(0xD8E2F0), hex(0xB0C0D8), v.seed + 5);
+}
+
+void midwest(Canvas& c, const View& v) {
+    gradient(c, 0, int(v.hz), {{0, hex(0x7496C0)}, {0.6f, hex(0xB0C8E2)}, {1, hex(0xEEF2F6)}});
+    wrapGlow(c, 56 * v.k, v.hz - 16 * v.k, 40 * v.k, hex(0xFFF4D8), 0.55f);
+    clouds(c, int(10 * v.k), int(30 * v.k), 0.28f, hex(0xF4F6FA), hex(0xB4C2D6), v.seed);
+    ridge(c, {v.hz, 4 * v.k, 30, false, hex(0x6A7488), hex(0x7A8498), {}, 0, 0, {}, 0.3f},
+          v.seed + 1);
+    farms(c, v.hz + 1, v.k, v.seed + 2);
+    groundBand(c, int(v.hz) + 1, hex(0xC8D0DC), hex(0xE6ECF4), hex(0xB8C4D4), v.seed + 3);
+}
+
+void zone528(Canvas& c, const View& v) {
+    gradient(
+        c, 0, int(v.hz),
+        {{0, hex(0x05040A)}, {0.55f, hex(0x180C12)}, {0.88f, hex(0x56221A)}, {1, hex(0x8A3A1A)}});
+    stars(c, int(v.hz * 0.4f), int(30 * v.k), v.seed);
+    searchlights(c, v.hz, v.k, v.seed + 1);
+    industry(c, v.hz + 1, v.k, v.seed + 2);
+    groundBand(c, int(v.hz) + 1, hex(0x3A2420), hex(0x222222), hex(0x303030), v.seed + 3);
+}
+
+void scifloor(Canvas& c, const View& v) {
+    gradient(
+        c, 0, int(v.hz),
+        {{0, hex(0x05020F)}, {0.5f, hex(0x150A35)}, {0.85f, hex(0x3A1A6A)}, {1, hex(0x6A3A9A)}});
+    stars(c, int(v.hz * 0.5f), int(40 * v.k), v.seed);
+    skyline(c, v.hz + 1, v.k, v.seed + 1);
+    groundBand(c, int(v.hz) + 1, hex(0x3A2A6A), hex(0x0E0E22), hex(0x1A1A3A), v.seed + 2);
+    floorGrid(c, int(v.hz) + 1, hex(0x40D0FF));
+}
+
+void salthiem(Canvas& c, const View& v) {
+    gradient(c, 0, int(v.hz), {{0, hex(0x7EA6D4)}, {0.6f, hex(0xB8D0EA)}, {1, hex(0xF4EEE8)}});
+    clouds(c, int(6 * v.k), int(34 * v.k), 0.3f, hex(0xFFFFFF), hex(0xC0CCDC), v.seed);
+    ridge(c,
+          {v.hz - 2,
+           32 * v.k,
+           5,
+           true,
+           hex(0xF6EEEE),
+           hex(0xC4B4C0),
+           hex(0xFFFFFF),
+           0.7f,
+           0,
+           {},
+           0.15f},
+          v.seed + 1);
+    ridge(
+        c,
+        {v.hz, 12 * v.k, 9, false, hex(0xE4D6D2), hex(0xCEBEBC), hex(0xFFFFFF), 0.5f, 0, {}, 0.15f},
+        v.seed + 2);
+    groundBand(c, int(v.hz) + 1, hex(0xF0ECEA), hex(0xF0EAE2), hex(0xD4C8C0), v.seed + 3);
+}
+
+struct Pano {
+    int wide, narrow;
+    void (*paint)(Canvas&, const View&);
+};
+
+const Pano panos[] = {
+    {317, 337, ornixan},  {275, 334, dakhonhill}, {267, 342, sulfonys},
+    {231, 340, zeroxan},  {315, 339, midwest},    {291, 335, zone528},
+    {316, 336, scifloor}, {318, 338, salthiem},   {263, 0, ornixan},
+};
 
 } // namespace
 
 Bitmap makeSky(int number, int w, int h) {
-    const SkyLook* look = &looks[0];
-    bool narrow = false;
-    for (const SkyLook& s : looks) {
-        if (s.wide == number || s.narrow == number) {
-            look = &s;
-            narrow = s.narrow == number;
-        }
-    }
-    float k = narrow ? 176.0f / 240.0f : 1.0f;
-    int horizon = narrow ? 61 : 96;
     Canvas c(w, h, rgb(0, 0, 0));
-    for (int y = 0; y < h; ++y) {
-        float t = clamp01(float(y) / float(horizon));
-        Col sky = mix(look->zenith, look->horizon, t * t);
-        c.rect(0, y, w, 1, sky);
-    }
-    uint32_t seed = uint32_t(look->wide);
-    for (int x = 0; x < w; ++x) {
-        float far = look->farHeight * k * (0.4f + ridge(x, w, 5, seed));
-        float nearH = look->nearHeight * k * (0.3f + ridge(x, w, 9, seed + 3));
-        for (int y = 0; y < h; ++y) {
-            float fy = float(y);
-            if (fy > float(horizon) - far) {
-                float d = clamp01((fy - (float(horizon) - far)) / (far + 1.0f));
-                c.put(x, y, mix(look->far, look->horizon, 0.3f * (1.0f - d)));
+    for (const Pano& p : panos) {
+        if (p.wide == number || p.narrow == number) {
+            bool narrow = p.narrow == number;
+            View v{narrow ? 62.0f : 97.0f, float(w) / 240.0f, uint32_t(p.wide) * 101u};
+            if (number == 263) {
+                v.hz = 140.0f;
             }
-            if (fy > float(horizon) - nearH) {
-                c.put(x, y, look->nearHill);
-            }
-            if (y >= horizon) {
-                c.put(x, y, look->ground);
-            }
+            p.paint(c, v);
         }
     }
     return finish(c, Finish::Opaque);

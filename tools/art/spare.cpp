@@ -30,15 +30,7 @@ Bitmap makeSpare(int number, int w, int h) {
     case 236:
         return makeSprite(218, w, h);
     case 263:
-        return makeSky(317, 240, 120).w == 0 ? Bitmap{} : [&] {
-            Canvas c(w, h);
-            c.vgrad(0, 0, w, h, hex(0x04061A), hex(0x3A2A5A));
-            Rng rng(263);
-            for (int i = 0; i < 200; ++i) {
-                c.put(rng.below(w), rng.below(h), rgb(255, 255, 255), rng.range(0.2f, 1.0f));
-            }
-            return finish(c, Finish::Opaque);
-        }();
+        return makeSky(263, w, h);
     default: {
         Canvas c(w, h);
         for (int y = 0; y < h; ++y) {

@@ -1,101 +1,176 @@
-// Roadside sprites and posts: keyed pictures in the 100 x 100 block, standing
-// on its bottom row; row 100 repeats row 99 for the enlarging scaler.
-#include "art.h"
+// Roadside sprites and posts: keyed pictures in the 100 x 100 block,
+// standing on its bottom row. Rocks, trees and the barn are small 3D models.
+#include "raster.h"
 
 #include <cmath>
 
 namespace {
 
-void conifer(Canvas& c, Col dark, Col light, Col snow, bool snowy) {
-    c.rect(46, 82, 8, 18, hex(0x4A3020));
-    for (int tier = 0; tier < 4; ++tier) {
-        float top = 4.0f + float(tier) * 18.0f, bottom = top + 32.0f;
-        float half = 14.0f + float(tier) * 8.0f;
-        fillPolygon(c, {{50, top}, {50 + half, bottom}, {50 - half, bottom}}, dark);
-        fillPolygon(c, {{50, top}, {50 - half, bottom}, {50 - half * 0.3f, bottom}}, light);
-        if (snowy) {
-            fillPolygon(c, {{50, top}, {50 + half * 0.5f, top + 16}, {50 - half * 0.5f, top + 16}},
-                        snow);
+float rockShape(V3 d, uint32_t seed) {
+    float n = vnoise(d.x * 2.2f + 5, d.y * 2.2f + d.z * 1.7f + 5, 0, 0, seed);
+    float m = vnoise(d.x * 5.0f + 9, d.z * 5.0f + d.y * 3.0f + 9, 0, 0, seed + 3);
+    return 0.78f + 0.35f * n + 0.12f * m;
+}
+
+Col rockPaint(V3 d, V3 pos, uint32_t seed) {
+    // Strata: bands by height, weathered by noise.
+    float band = 0.5f + 0.5f * std::sin(pos.y * 0.55f + vnoise(d.x * 3, d.z * 3, 0, 0, seed) * 2);
+    Col col = mix(hex(0x8A7466), hex(0xB09A84), band);
+    return mix(col, hex(0x5A4E50), clamp01(-d.y) * 0.5f);
+}
+
+float foliageShape(V3 d, uint32_t seed) {
+    return 0.85f + 0.3f * vnoise(d.x * 3 + 7, d.y * 3 + d.z * 2 + 7, 0, 0, seed);
+}
+
+Col leafPaint(V3 d, V3, uint32_t seed) {
+    float n = hash2(int(d.x * 50), int(d.z * 50 + d.y * 30), seed);
+    return mix(hex(0x2E7028), hex(0x5AA03C), clamp01(0.3f + d.y * 0.4f + n * 0.4f));
+}
+
+Col pinePaint(V3, V3, uint32_t) {
+    return hex(0x1E5A34);
+}
+
+Canvas renderSprite(const Mesh& m, float pitch, float yaw, float margin) {
+    Camera cam;
+    cam.pitch = pitch;
+    cam.yaw = yaw;
+    cam.light = {-0.6f, 0.65f, -0.45f};
+    cam.ambient = 0.42f;
+    fitCamera(cam, m, 100, 100, margin);
+    Canvas c = render(m, cam, 100, 100, 4);
+    Canvas out(100, 101);
+    out.copyFrom(c, 0, 0, 100, 100, 0, 0);
+    return out;
+}
+
+Bitmap rocks(bool large) {
+    Mesh m;
+    if (large) {
+        // A balanced-rock hoodoo: a pillar with a wider cap and a crystal.
+        blob(m, v3(0, 10, 0), v3(9, 12, 9), 2, rockShape, 11, rockPaint);
+        blob(m, v3(0, 28, 0), v3(7, 12, 7), 2, rockShape, 12, rockPaint);
+        blob(m, v3(1, 44, 0), v3(13, 8, 11), 2, rockShape, 13, rockPaint);
+        blob(m, v3(-9, 4, 4), v3(6, 5, 6), 1, rockShape, 14, rockPaint);
+    } else {
+        blob(m, v3(0, 6, 0), v3(12, 8, 10), 2, rockShape, 21, rockPaint);
+        blob(m, v3(11, 4, -3), v3(7, 5, 6), 2, rockShape, 22, rockPaint);
+        blob(m, v3(-11, 3, 2), v3(6, 4, 5), 1, rockShape, 23, rockPaint);
+    }
+    return finish(renderSprite(m, 0.25f, 0.3f, large ? 10 : 4), Finish::Keyed);
+}
+
+Bitmap deciduous() {
+    Mesh m;
+    m.loft({ringY(v3(0, 0, 0), 3.2f, 3.2f, 7), ringY(v3(0, 16, 0), 2.2f, 2.2f, 7),
+            ringY(v3(0.5f, 24, 0), 1.4f, 1.4f, 7)},
+           hex(0x5A3C24), true, true, 0.1f);
+    blob(m, v3(0, 32, 0), v3(15, 13, 15), 2, foliageShape, 31, leafPaint);
+    blob(m, v3(-9, 26, 4), v3(9, 8, 9), 2, foliageShape, 32, leafPaint);
+    blob(m, v3(9, 27, -3), v3(9, 8, 9), 2, foliageShape, 33, leafPaint);
+    blob(m, v3(2, 41, 2), v3(9, 8, 9), 2, foliageShape, 34, leafPaint);
+    return finish(renderSprite(m, 0.2f, 0.0f, 3), Finish::Keyed);
+}
+
+// A pine of ragged stacked cones; snowy ones get white on the upper faces.
+Bitmap pine(bool snowy) {
+    Mesh m;
+    m.loft({ringY(v3(0, 0, 0), 2, 2, 6), ringY(v3(0, 10, 0), 1.6f, 1.6f, 6)}, hex(0x4A3020), true,
+           true, 0.1f);
+    Rng rng(snowy ? 288 : 217);
+    const int tiers = 5;
+    for (int t = 0; t < tiers; ++t) {
+        float y = 6.0f + float(t) * 9.0f, r = 16.0f - float(t) * 2.8f, h = 15.0f - float(t) * 1.2f;
+        std::vector<V3> base = ringY(v3(0, y, 0), r, r, 12, float(t) * 0.4f);
+        for (size_t i = 0; i < base.size(); ++i) {
+            float jag = (i % 2 == 0) ? 1.0f : 0.72f;
+            base[i] = v3(base[i].x * jag, y - (i % 2 == 0 ? 1.5f : 0.0f), base[i].z * jag);
         }
-    }
-}
-
-void roundTree(Canvas& c) {
-    c.rect(45, 60, 10, 40, hex(0x5A3A22));
-    fillEllipse(c, 50, 38, 38, 34, hex(0x2E6A24));
-    fillEllipse(c, 42, 30, 24, 20, hex(0x4A9036));
-    fillEllipse(c, 36, 24, 10, 8, hex(0x6CB24A));
-}
-
-void rock(Canvas& c, float height, Col base, uint32_t seed) {
-    Rng rng(seed);
-    std::vector<Pt> pts;
-    int n = 9;
-    for (int i = 0; i <= n; ++i) {
-        float t = float(i) / float(n);
-        float x = 6 + 88 * t;
-        float y = 99 - height * std::sin(t * 3.14159f) * rng.range(0.75f, 1.0f);
-        pts.push_back({x, y});
-    }
-    pts.push_back({94, 100});
-    pts.push_back({6, 100});
-    fillPolygon(c, pts, base);
-    for (int y = 0; y < c.h; ++y) {
-        for (int x = 0; x < c.w; ++x) {
-            if (c.at(x, y).a > 0.5f) {
-                float n = fbm(float(x), float(y), 100, 100, 5, 5, 4, seed);
-                float light = 0.7f + 0.6f * n - 0.3f * float(x) / 100.0f;
-                c.at(x, y).r = base.r * light;
-                c.at(x, y).g = base.g * light;
-                c.at(x, y).b = base.b * light;
+        V3 tip = v3(rng.range(-0.5f, 0.5f), y + h, 0);
+        for (size_t i = 0; i < base.size(); ++i) {
+            V3 a = base[i], b = base[(i + 1) % base.size()];
+            V3 n = cross(b - a, tip - a);
+            bool top = normalise(n).y > 0.2f || normalise(n * -1.0f).y > 0.2f;
+            Col col = hex(0x1E5A30);
+            if (snowy && top && rng.uni() < 0.75f) {
+                col = hex(0xF2F6FC);
+            } else if (rng.uni() < 0.35f) {
+                col = hex(0x2C7040);
             }
+            m.tri(a, b, tip, col, 0, 0.1f);
         }
     }
+    (void)pinePaint;
+    return finish(renderSprite(m, 0.18f, 0.0f, 3), Finish::Keyed);
 }
 
-void barn(Canvas& c) {
-    fillPolygon(c, {{10, 45}, {50, 20}, {90, 45}, {90, 99}, {10, 99}}, hex(0xA03028));
-    fillPolygon(c, {{4, 48}, {50, 14}, {96, 48}, {90, 50}, {50, 22}, {10, 50}}, hex(0xF0F4F8));
-    c.rect(38, 62, 24, 37, hex(0x5A1A14));
-    strokeLine(c, {38, 62}, {62, 99}, 2, hex(0xE8E0D0));
-    strokeLine(c, {62, 62}, {38, 99}, 2, hex(0xE8E0D0));
-}
-
-void post(Canvas& c) {
-    c.rect(30, 0, 40, 100, hex(0xF0F0F0));
-    for (int y = 0; y < 100; y += 25) {
-        c.rect(30, y, 40, 12, hex(0xD02820));
+// A red barn with a gambrel roof under snow (a chalet when stretched tall).
+Bitmap barn() {
+    Mesh m;
+    Col red = hex(0xA8302A), white = hex(0xF0F2F6), roof = hex(0xF4F8FC), dark = hex(0x4A1A16);
+    m.box(v3(0, 8, 0), v3(30, 16, 22), red, 0, 0.1f);
+    // Gambrel roof, front and back faces and the four slopes.
+    std::vector<Pt> prof = {{-16, 16}, {-12, 25}, {0, 30}, {12, 25}, {16, 16}};
+    for (size_t i = 0; i + 1 < prof.size(); ++i) {
+        Pt a = prof[i], b = prof[i + 1];
+        m.quad(v3(a.x, a.y, -12), v3(b.x, b.y, -12), v3(b.x, b.y, 12), v3(a.x, a.y, 12), roof, 0,
+               0.2f);
     }
+    for (float z : {-11.0f, 11.0f}) {
+        m.tri(v3(-15, 16, z), v3(-11.5f, 24.5f, z), v3(0, 16, z), red);
+        m.tri(v3(-11.5f, 24.5f, z), v3(0, 29.5f, z), v3(0, 16, z), red);
+        m.tri(v3(0, 16, z), v3(0, 29.5f, z), v3(11.5f, 24.5f, z), red);
+        m.tri(v3(0, 16, z), v3(11.5f, 24.5f, z), v3(15, 16, z), red);
+    }
+    // Doors with white cross braces on the front.
+    m.quad(v3(-6, 0, -11.1f), v3(6, 0, -11.1f), v3(6, 12, -11.1f), v3(-6, 12, -11.1f), dark);
+    for (float s : {-1.0f, 1.0f}) {
+        m.quad(v3(-6, 0.5f + (s > 0 ? 0 : 10.5f), -11.2f),
+               v3(-5, 0.5f + (s > 0 ? 0 : 10.5f), -11.2f),
+               v3(6, 11.5f - (s > 0 ? 0 : 10.5f), -11.2f),
+               v3(5, 11.5f - (s > 0 ? 0 : 10.5f), -11.2f), white);
+    }
+    m.quad(v3(-6.5f, 11.5f, -11.2f), v3(6.5f, 11.5f, -11.2f), v3(6.5f, 12.5f, -11.2f),
+           v3(-6.5f, 12.5f, -11.2f), white);
+    m.quad(v3(-3, 18, -11.1f), v3(3, 18, -11.1f), v3(3, 23, -11.1f), v3(-3, 23, -11.1f),
+           hex(0xFFD878), 0.8f);
+    return finish(renderSprite(m, 0.2f, 0.55f, 3), Finish::Keyed);
+}
+
+// A marker post: white with red reflector bands, drawn fat because the game
+// squeezes the block to about 2 : 7.
+Bitmap post() {
+    Canvas c(100, 100);
+    for (int x = 12; x < 88; ++x) {
+        float t = float(x - 12) / 75.0f;
+        float light = 0.72f + 0.35f * std::sin(t * 3.14159f) - 0.12f * t;
+        for (int y = 6; y < 100; ++y) {
+            Col col = (y >= 14 && y < 30) || (y >= 40 && y < 48) ? hex(0xD8281E) : hex(0xF0F0EC);
+            c.put(x, y, scale(col, light));
+        }
+    }
+    fillEllipse(c, 50, 8, 38, 6, hex(0x303034));
+    c.rect(12, 96, 76, 4, hex(0x5A5A5E));
+    return finish(c, Finish::Keyed);
 }
 
 } // namespace
 
-Bitmap makeSprite(int number, int w, int h) {
-    Canvas c(w, h);
+Bitmap makeSprite(int number, int, int) {
     switch (number) {
     case 217:
-        conifer(c, hex(0x1E5028), hex(0x347A3A), hex(0xFFFFFF), false);
-        break;
+        return pine(false);
     case 218:
-        roundTree(c);
-        break;
+        return deciduous();
     case 269:
-        rock(c, 95, hex(0x8A7A6A), 269);
-        break;
     case 270:
-        rock(c, 45, hex(0x7A6E64), 270);
-        break;
+        return rocks(number == 269);
     case 288:
-        conifer(c, hex(0x1A4030), hex(0x2E6048), hex(0xF4F8FF), true);
-        break;
+        return pine(true);
     case 289:
-        barn(c);
-        break;
-    case 238:
-        post(c);
-        break;
+        return barn();
     default:
-        break;
+        return post();
     }
-    return finish(c, Finish::Keyed);
 }

@@ -16,10 +16,10 @@ struct View {
 
 void ornixan(Canvas& c, const View& v) {
     gradient(c, 0, int(v.hz),
-             {{0, hex(0x07061E)},
-              {0.45f, hex(0x231852)},
-              {0.75f, hex(0x55307A)},
-              {0.92f, hex(0xB85E8A)},
+             {{0, hex(0x4A3C8E)},
+              {0.45f, hex(0x5A4496)},
+              {0.75f, hex(0x7A4A98)},
+              {0.92f, hex(0xC06A98)},
               {1, hex(0xF0A080)}});
     stars(c, int(v.hz * 0.7f), int(110 * v.k), v.seed);
     ringedPlanet(c, 62 * v.k, 34 * v.k, 19 * v.k);
@@ -124,7 +124,7 @@ void sulfonys(Canvas& c, const View& v) {
 void zeroxan(Canvas& c, const View& v) {
     gradient(
         c, 0, int(v.hz),
-        {{0, hex(0x02041A)}, {0.5f, hex(0x0C1A44)}, {0.85f, hex(0x22406E)}, {1, hex(0x4A6A9A)}});
+        {{0, hex(0x34488A)}, {0.5f, hex(0x3C5494)}, {0.85f, hex(0x4A6AA4)}, {1, hex(0x7A94C0)}});
     stars(c, int(v.hz * 0.8f), int(150 * v.k), v.seed);
     aurora(c, 30 * v.k, 16 * v.k, v.seed + 1);
     ridge(c,
@@ -152,7 +152,7 @@ void midwest(Canvas& c, const View& v) {
 void zone528(Canvas& c, const View& v) {
     gradient(
         c, 0, int(v.hz),
-        {{0, hex(0x05040A)}, {0.55f, hex(0x180C12)}, {0.88f, hex(0x56221A)}, {1, hex(0x8A3A1A)}});
+        {{0, hex(0x4A3A48)}, {0.55f, hex(0x52363E)}, {0.88f, hex(0x7A3A26)}, {1, hex(0xA04A1E)}});
     stars(c, int(v.hz * 0.4f), int(30 * v.k), v.seed);
     searchlights(c, v.hz, v.k, v.seed + 1);
     industry(c, v.hz + 1, v.k, v.seed + 2);
@@ -162,7 +162,7 @@ void zone528(Canvas& c, const View& v) {
 void scifloor(Canvas& c, const View& v) {
     gradient(
         c, 0, int(v.hz),
-        {{0, hex(0x05020F)}, {0.5f, hex(0x150A35)}, {0.85f, hex(0x3A1A6A)}, {1, hex(0x6A3A9A)}});
+        {{0, hex(0x40307A)}, {0.5f, hex(0x483484)}, {0.85f, hex(0x5A3A90)}, {1, hex(0x8A50B0)}});
     stars(c, int(v.hz * 0.5f), int(40 * v.k), v.seed);
     skyline(c, v.hz + 1, v.k, v.seed + 1);
     groundBand(c, int(v.hz) + 1, hex(0x3A2A6A), hex(0x0E0E22), hex(0x1A1A3A), v.seed + 2);

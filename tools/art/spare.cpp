@@ -8,14 +8,51 @@ namespace {
 
 Bitmap icon(int w, int h, bool boost) {
     Canvas c(w, h);
-    fillEllipse(c, 10.5f, 10.5f, 10, 10, hex(0x1C2434));
+    fillEllipse(c, 10.5f, 10.5f, 10, 10, hex(0x5A6A84));
+    fillEllipse(c, 10.5f, 10.5f, 8.8f, 8.8f, hex(0x1C2434));
     if (boost) {
         fillPolygon(c, {{5, 15}, {10.5f, 4}, {16, 15}, {10.5f, 12}}, hex(0x60E0FF));
     } else {
-        fillPolygon(c, {{9, 4}, {12, 4}, {12, 16}, {9, 16}}, hex(0xD8DCE4));
-        fillPolygon(c, {{7, 16}, {14, 16}, {10.5f, 19}}, hex(0xFF8A20));
+        fillPolygon(c, {{9, 5}, {10.5f, 3}, {12, 5}, {12, 15}, {9, 15}}, hex(0xD8DCE4));
+        fillPolygon(c, {{7, 17}, {9, 13}, {12, 13}, {14, 17}}, hex(0xD8302A));
     }
     return finish(c, Finish::Keyed);
+}
+
+// A prototype ship: the first ship's sheet with its trim in orange.
+Bitmap prototype(int w, int h) {
+    Bitmap b = makeShip(211, w, h);
+    for (size_t i = 0; i < b.rgb.size(); i += 3) {
+        std::swap(b.rgb[i], b.rgb[i + 2]); // the key colour is symmetric
+    }
+    return b;
+}
+
+// Courses of bricks, planks or a grating, for the unused wall pictures.
+Bitmap pattern(int number, int w, int h) {
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float n = fbm(float(x), float(y), w, h, 5, 5, 4, uint32_t(number));
+            Col col;
+            if (number == 237) { // red brick
+                int row = y / 10, off = (row % 2) * 12;
+                bool joint = y % 10 == 0 || (x + off) % 25 == 0;
+                col = joint ? hex(0x5A5048) : mix(hex(0xA04A34), hex(0x7A3424), n);
+            } else if (number == 279) { // weathered planks
+                bool seam = x % 20 == 0;
+                col = seam ? hex(0x3A2A1C) : mix(hex(0x9A7A54), hex(0x6A4E34), n);
+            } else if (number == 241) { // steel grating over a dark pit
+                bool bar = x % 10 < 2 || y % 10 < 2;
+                col = bar ? mix(hex(0x8A92A0), hex(0x5A6270), n) : hex(0x101418);
+            } else { // 206: wind-rippled sand
+                float ripple = 0.5f + 0.5f * std::sin(float(y) * 0.9f + n * 6.0f);
+                col = mix(hex(0xD8B878), hex(0xB08A50), ripple * 0.6f + n * 0.4f);
+            }
+            c.put(x, y, col);
+        }
+    }
+    return finish(c, Finish::Opaque);
 }
 
 } // namespace
@@ -23,23 +60,15 @@ Bitmap icon(int w, int h, bool boost) {
 Bitmap makeSpare(int number, int w, int h) {
     switch (number) {
     case 192:
-        return makeShip(211, w, h);
+        return prototype(w, h);
     case 204:
     case 215:
         return icon(w, h, number == 204);
     case 236:
-        return makeSprite(218, w, h);
+        return makeSprite(236, w, h);
     case 263:
         return makeSky(263, w, h);
-    default: {
-        Canvas c(w, h);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float n = fbm(float(x), float(y), w, h, 6, 6, 4, uint32_t(number));
-                c.put(x, y, mix(hex(0x3A4460), hex(0x1A2030), n));
-            }
-        }
-        return finish(c, Finish::Opaque);
-    }
+    default:
+        return pattern(number, w, h);
     }
 }

@@ -155,6 +155,22 @@ Bitmap post() {
     return finish(c, Finish::Keyed);
 }
 
+// A cluster of glassy crystals (never drawn by the game).
+Bitmap crystalCluster() {
+    Mesh m;
+    Rng rng(236);
+    for (int i = 0; i < 6; ++i) {
+        float r = rng.range(2.5f, 4.5f), len = rng.range(14, 30);
+        Mesh one;
+        one.loft({ringY(v3(0, 0, 0), r, r, 6), ringY(v3(0, len, 0), r, r, 6),
+                  ringY(v3(0, len + r * 1.8f, 0), 0.2f, 0.2f, 6)},
+                 mix(hex(0x4AC8D0), hex(0x8A70F0), rng.uni()), true, true, 0.9f);
+        one.transform(rng.range(0, 3), 0, rng.range(-0.6f, 0.6f), v3(rng.range(-8, 8), 0, 0));
+        m.append(one);
+    }
+    return finish(renderSprite(m, 0.2f, 0.3f, 4), Finish::Keyed);
+}
+
 } // namespace
 
 Bitmap makeSprite(int number, int, int) {
@@ -168,6 +184,8 @@ Bitmap makeSprite(int number, int, int) {
         return rocks(number == 269);
     case 288:
         return pine(true);
+    case 236:
+        return crystalCluster();
     case 289:
         return barn();
     default:

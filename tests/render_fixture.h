@@ -1,0 +1,124 @@
+// Shared set-up of the race-view tests: a 240x320 back buffer, every
+// resident image removed except the synthetic ones a test installs, and a
+// known race state on a straight road.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "menu/menu.h"
+#include "platform/platform.h"
+#include "race/race.h"
+#include "render/render.h"
+#include "shell/shell.h"
+
+namespace rendertest {
+
+// Synthetic pictures live until the program ends, so no picture is ever
+// replaced by another at the same address.
+inline const Image* picture(int w, int h, const std::function<uint16_t(int, int)>& pixel) {
+    struct Store {
+        std::vector<uint16_t> pixels;
+        Image image;
+    };
+    static std::list<Store> stores;
+    Store& s = stores.emplace_back();
+    s.pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            s.pixels[static_cast<size_t>(y) * w + x] = pixel(x, y);
+        }
+    }
+    s.image = Image{s.pixels.data(), w, h};
+    return &s.image;
+}
+
+inline const Image* uniform(int w, int h, uint16_t value) {
+    return picture(w, h, [value](int, int) { return value; });
+}
+
+constexpr uint16_t backdropColour = 0x0841;
+
+class RenderTest : public ::testing::Test {
+  protected:
+    Image* savedImages[344] = {};
+    Image* savedFont = nullptr;
+
+    void SetUp() override {
+        platformUseDevice("240x320");
+        initSurfaces();
+        initGraphics(0);
+        ASSERT_EQ(allocSurfaceBuffer(backBuffer), 1);
+        colourKey = packColour(backBuffer, 0x800080);
+        buildRenderTables();
+        for (int i = 0; i < 344; ++i) {
+            savedImages[i] = residentImages[i];
+            residentImages[i] = nullptr;
+        }
+        savedFont = fontImage;
+        fontImage = nullptr;
+        screenWidth = 240;
+        screenHeight = 320;
+        viewBottom = 256;
+        centerX = 120;
+        layoutShift = 0;
+        raceType = 0;
+        raceLength = 1000;
+        environment = 0;
+        viewStart = 100;
+        playerDistance = 100;
+        msIntoSecond = 0;
+        for (int k = 0; k < viewSize; ++k) {
+            viewStyle[k] = 0;
+            viewScatter[k] = 0;
+            viewCenterX[k] = 0;
+        }
+        for (int k = 0; k < objectSlots; ++k) {
+            objectRow[k] = 0;
+            objectX[k] = 0;
+            objectScale[k] = 0;
+        }
+        for (int k = 0; k < 8; ++k) {
+            drawLateral[k] = 0;
+        }
+        fill(backdropColour);
+    }
+    void TearDown() override {
+        for (int i = 0; i < 344; ++i) {
+            residentImages[i] = savedImages[i];
+        }
+        fontImage = savedFont;
+    }
+
+    static void install(int number, const Image* img) {
+        residentImages[number] = const_cast<Image*>(img);
+    }
+    static void fill(uint16_t value) {
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                at(x, y) = value;
+            }
+        }
+    }
+    static uint16_t& at(int x, int y) {
+        return backBuffer.pixels[static_cast<intptr_t>(x) * backBuffer.xStep +
+                                 static_cast<intptr_t>(y) * backBuffer.yStep];
+    }
+    // Pixels equal to value inside columns x0..x1 - 1 and rows y0..y1 - 1.
+    static int count(uint16_t value, int x0 = 0, int x1 = 240, int y0 = 0, int y1 = 320) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                n += at(x, y) == value ? 1 : 0;
+            }
+        }
+        return n;
+    }
+};
+
+} // namespace rendertest

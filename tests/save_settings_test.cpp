@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
-#include "harness.h"
+#include "tests/harness.h"
 #include "menu/menu.h"
 #include "platform/backend.h"
 #include "save/save.h"

@@ -1,0 +1,209 @@
+// The career: its tables, the unlocks they imply, the reward rules, and a
+// championship race won through the race's own test hook.
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "menu/menu.h"
+#include "race/race.h"
+#include "shell/shell.h"
+
+namespace {
+
+TEST(CareerTables, TracksUnlockAfterTheListedWins) {
+    std::set<int> unlockingWins;
+    for (int r = 0; r < finalRace; ++r) {
+        if (unlockedTracks(r + 1) != unlockedTracks(r)) {
+            unlockingWins.insert(r);
+        }
+        EXPECT_GE(unlockedTracks(r + 1), unlockedTracks(r));
+    }
+    EXPECT_EQ(unlockingWins, (std::set<int>{0, 3, 6, 11, 16, 19, 22, 25, 29}));
+    EXPECT_EQ(unlockedTracks(0), 0);
+    EXPECT_EQ(unlockedTracks(finalRace), 9);
+}
+
+TEST(CareerTables, RaceEntries) {
+    struct Case {
+        int r, type, environment, firstPilot;
+        const char *label, *name;
+    } cases[] = {
+        {0, 0, 1, 0, "0/ 35", "Exam"},
+        {6, 2, 2, 4, "6/ 35", "You VS Zubrin"},
+        {10, 2, 2, 20, "10/ 35", "You VS Grondel"},
+        {19, 0, 6, 12, "19/ 35", "Pro Contest 2029 (1)"},
+        {21, 0, 2, 13, "21/ 35", "New Year's race"},
+        {35, 2, 8, 26, "35/ 35", "You VS Brundax"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(careerRaceType(c.r), c.type) << c.r;
+        EXPECT_EQ(careerEnvironment(c.r), c.environment) << c.r;
+        EXPECT_EQ(careerFirstPilot(c.r), c.firstPilot) << c.r;
+        EXPECT_STREQ(careerRaceLabel(c.r), c.label);
+        EXPECT_STREQ(careerRaceName(c.r), c.name);
+    }
+    // Pursuits are the duels against named rivals, and only they.
+    for (int r = 0; r < finalRace; ++r) {
+        bool duel = std::string(careerRaceName(r)).rfind("You VS ", 0) == 0;
+        EXPECT_EQ(careerRaceType(r) == 2, duel) << r;
+    }
+}
+
+TEST(CareerTables, TheFinalDrawsItsEnvironmentFromTheGenerator) {
+    EXPECT_EQ(careerRaceType(finalRace), 1);
+    EXPECT_STREQ(careerRaceName(finalRace), "GO FURTHER!");
+    gameSrand(77);
+    int expected = gameRand() % 9 + 1;
+    int second = gameRand();
+    gameSrand(77);
+    EXPECT_EQ(careerEnvironment(finalRace), expected);
+    EXPECT_EQ(gameRand(), second); // exactly one draw
+}
+
+TEST(CareerTables, OutsideTheTables) {
+    for (int r : {-1, 37, 90}) {
+        EXPECT_EQ(careerRaceType(r), r);
+        EXPECT_EQ(careerEnvironment(r), r);
+        EXPECT_EQ(careerFirstPilot(r), r);
+        EXPECT_EQ(unlockedTracks(r), r);
+        EXPECT_STREQ(careerRaceName(r), "");
+    }
+    EXPECT_EQ(careerPilotShip(37), 37);
+    EXPECT_STREQ(pilotName(27), "");
+    EXPECT_STREQ(trackName(11), "");
+}
+
+TEST(CareerTables, PilotsShipsAndTracks) {
+    const int shipOf[37] = {1, 2, 3, 4, 5, 6, 1, 2, 6, 3, 5, 6, 1, 2, 3, 4, 6, 1, 6,
+                            2, 3, 4, 5, 6, 1, 2, 6, 3, 5, 6, 1, 2, 3, 4, 5, 6, 2};
+    for (int p = 0; p < 37; ++p) {
+        EXPECT_EQ(careerPilotShip(p), shipOf[p]) << p;
+    }
+    EXPECT_STREQ(pilotName(0), "TORVEX");
+    EXPECT_STREQ(pilotName(10), "TKV");
+    EXPECT_STREQ(pilotName(26), "BRUNDAX");
+    EXPECT_STREQ(trackName(0), "Random");
+    EXPECT_STREQ(trackName(6), "Zone 528");
+    EXPECT_STREQ(trackName(10), "Winter Park");
+    EXPECT_EQ(shipThirdBar[1], 60);
+    EXPECT_EQ(shipThirdBar[6], 30);
+}
+
+class Reward : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        inMenus = 0;
+        menuPage = CareerMenu;
+        careerBoosts = 0;
+        careerMissiles = 0;
+    }
+    // The random reward the next draw gives: 2 boosts, 3 missiles.
+    static int nextRandomReward(unsigned seed) {
+        gameSrand(seed);
+        int kind = gameRand() % 3 < 2 ? 2 : 3;
+        gameSrand(seed);
+        return kind;
+    }
+};
+
+TEST_F(Reward, ChampionshipWinsGiveShipsAtTheThresholds) {
+    struct Case {
+        int race, unlocked, kind, unlockedAfter;
+    } cases[] = {
+        {5, 1, 0, 1},  {6, 1, 1, 2},  {7, 2, 0, 2},  {12, 2, 1, 3}, {18, 3, 1, 4},
+        {24, 4, 1, 5}, {30, 5, 1, 6}, {30, 6, 0, 6}, {36, 6, 0, 6}, {12, 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        careerRace = c.race;
+        shipsUnlocked = c.unlocked;
+        menuPage = CareerMenu;
+        menuCursor = 0;
+        careerReward();
+        EXPECT_EQ(rewardKind, c.kind) << c.race << " " << c.unlocked;
+        EXPECT_EQ(shipsUnlocked, c.unlockedAfter) << c.race;
+        EXPECT_EQ(careerBoosts + careerMissiles, 0);
+        EXPECT_EQ(menuPage, CareerResult);
+        EXPECT_EQ(menuCursor, 4);
+    }
+}
+
+TEST_F(Reward, SingleRacesPayItemsNeverShips) {
+    int seen[4] = {};
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        for (int item : {1, 2}) {
+            careerRace = seed % 2 == 0 ? 6 : 3; // at a ship threshold or not
+            shipsUnlocked = 1;
+            careerBoosts = 5;
+            careerMissiles = 5;
+            menuPage = CareerMenu;
+            menuCursor = item;
+            int expected = nextRandomReward(seed);
+            careerReward();
+            EXPECT_EQ(rewardKind, expected);
+            EXPECT_EQ(shipsUnlocked, 1);
+            EXPECT_EQ(careerBoosts, expected == 2 ? 8 : 5);
+            EXPECT_EQ(careerMissiles, expected == 3 ? 7 : 5);
+            ++seen[rewardKind];
+        }
+    }
+    EXPECT_GT(seen[2], seen[3]); // boosts twice as often
+    EXPECT_GT(seen[3], 0);
+}
+
+// The whole path: start race r from the career page, win it through the
+// race's test hook, leave with the exit key.
+class ChampionshipWin : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        keyA = 0xC1;
+        keyRight = 0x27;
+        const int16_t keys[7] = {'L', 'R', 'B', 'F', 'X', 'Q', 'W'};
+        for (int i = 0; i < 7; ++i) {
+            keyBindings[i] = keys[i];
+        }
+        captureKeys = 0;
+        pendingActivation = 0;
+        careerBoosts = careerMissiles = 0;
+    }
+    void winRace(int race, int unlocked, int item) {
+        careerRace = race;
+        shipsUnlocked = unlocked;
+        shipIndex = 1;
+        inMenus = 1;
+        menuPage = CareerMenu;
+        menuCursor = item;
+        menuKeyDown(keyA);
+        ASSERT_EQ(inMenus, 0);
+        raceTestForceWin();
+        keyDownMessage('X');
+    }
+};
+
+TEST_F(ChampionshipWin, AdvancesTheCareerOnceAndShowsTheReward) {
+    struct Case {
+        int race, unlocked, raceAfter, kind, unlockedAfter;
+    } cases[] = {
+        {0, 1, 1, 0, 1},   {5, 1, 6, 1, 2},   {11, 2, 12, 1, 3}, {17, 3, 18, 1, 4},
+        {23, 4, 24, 1, 5}, {29, 5, 30, 1, 6}, {29, 6, 30, 0, 6},
+    };
+    for (const Case& c : cases) {
+        winRace(c.race, c.unlocked, 0);
+        EXPECT_EQ(careerRace, c.raceAfter) << c.race;
+        EXPECT_EQ(rewardKind, c.kind) << c.race;
+        EXPECT_EQ(shipsUnlocked, c.unlockedAfter) << c.race;
+        EXPECT_EQ(menuPage, CareerResult);
+        EXPECT_EQ(menuCursor, 4);
+        EXPECT_EQ(inMenus, 1);
+    }
+}
+
+TEST_F(ChampionshipWin, SingleRaceWinsLeaveTheCareerWhereItIs) {
+    winRace(5, 1, 1);
+    EXPECT_EQ(careerRace, 5);
+    EXPECT_EQ(menuPage, CareerResult);
+    EXPECT_TRUE(rewardKind == 2 || rewardKind == 3);
+    EXPECT_EQ(shipsUnlocked, 1);
+}
+
+} // namespace

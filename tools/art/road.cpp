@@ -171,8 +171,8 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
             c.put(l, top + y, hex(0xA8B8D0), 0.6f);
             c.put(99 - r, top + y, hex(0xA8B8D0), 0.6f);
         }
-        line(c, top, 12, 14, 0, 30, hex(0xE03028), seed);
-        line(c, top, 86, 88, 0, 30, hex(0xE03028), seed);
+        line(c, top, 12, 14, 0, 30, hex(0x3A78D0), seed);
+        line(c, top, 86, 88, 0, 30, hex(0x3A78D0), seed);
         break;
     }
 }

@@ -266,7 +266,20 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
             s.tint(sx + i, sy + 15 + j, float(mask.at(i, j)[2] & 0xF8) / 255.0f, 20);
         }
     }
-    s.scaled(ship, 0, 0, float(sx), float(sy), 64, 44, true);
+    for (int j = 0; j < 44; ++j) {
+        for (int i = 0; i < 64; ++i) {
+            if (!ship.key(i, j)) {
+                s.set(sx + i, sy + j, ship.at(i, j));
+            }
+        }
+    }
+    const Img& glow = image(dir, 261);
+    for (int j = 0; j < 32; ++j) {
+        for (int i = 0; i < 32; ++i) {
+            s.tint(sx + 31 - 16 + i, sy + 37 - 16 + j,
+                   float(glow.at(i * 100 / 32, j * 100 / 32)[2] & 0xF8) / 255.0f, 255);
+        }
+    }
     const Img& digits = image(dir, 273);
     for (int j = 0; j < 100; ++j) {
         for (int i = 0; i < 100; ++i) {

@@ -88,7 +88,7 @@ Canvas frame(const ShipModel& model, const Exhaust& e, int f, float scaleK) {
 // Model scale so twin exhausts are spread as the glow table says.
 float fitScale(const ShipModel& model, const Exhaust& e) {
     if (model.nozzles.size() < 2) {
-        return 1.0f;
+        return model.scale;
     }
     Camera cam = baseCamera();
     Pt a = project(cam, model.nozzles[0]), b = project(cam, model.nozzles[1]);

@@ -85,6 +85,7 @@ ShipModel shipModel(int look) {
         canopy(m, 14, 30, 3.2f, 4.2f);
         pod(m, 0, 1, 4.2f, -1.5f, 10, hex(0x9AA4B4));
         s.nozzles = {v3(0, 1, -1.6f)};
+        s.scale = 1.12f;
         break;
     }
     case 1: { // Twin-pod catamaran: red, engines far out on a straight wing
@@ -110,12 +111,13 @@ ShipModel shipModel(int look) {
         canopy(m, 18, 34, 2.6f, 3.6f);
         pod(m, 0, 1, 3.8f, -1.5f, 8, hex(0x6A7A6E));
         s.nozzles = {v3(0, 1, -1.6f)};
+        s.scale = 1.22f;
         break;
     }
     case 3: { // Hammerhead: yellow and black, broad deck between two pods
         Col yellow = hex(0xF2B424), black = hex(0x26262A);
         wings(m, {{0, 2}, {24, 2}, {24, 22}, {0, 26}}, 1, 2.2f, yellow);
-        wings(m, {{0, 30}, {20, 30}, {22, 36}, {0, 38}}, 1, 1.6f, black);
+        wings(m, {{0, 22}, {17, 25}, {19, 32}, {0, 36}}, 1.4f, 1.6f, black);
         hull(m, {{2, 4, 2.8f, 2.5f}, {20, 5, 3.2f, 3}, {36, 2, 1.6f, 2}}, black);
         pod(m, 26, 1, 4.2f, -1, 26, yellow);
         pod(m, -26, 1, 4.2f, -1, 26, yellow);

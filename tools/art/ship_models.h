@@ -8,6 +8,7 @@
 struct ShipModel {
     Mesh mesh;
     std::vector<V3> nozzles; // one centred exhaust, or the right one then the left one
+    float scale = 1.0f;      // pixels per unit for one-exhaust ships (twins are fitted)
 };
 
 ShipModel shipModel(int look);

@@ -61,15 +61,6 @@ void gap(int k, int x, int y) {
     whiteDigit(x + 49, y, d % 10);
 }
 
-bool boardShown() {
-    if (raceType != 0) {
-        return false;
-    }
-    const int q = raceLength / 4;
-    return q > 0 && viewStart % q > 1 && q < viewStart && viewStart < raceLength &&
-           raceMinutes * 60 + raceSeconds < splitMinutes[1] * 60 + splitSeconds[1] + 4;
-}
-
 void checkpointBoard() {
     const bool blinkOn = msIntoSecond % 500 < 250;
     if (!compact()) {
@@ -188,6 +179,17 @@ void title(const char* text) {
 
 } // namespace
 
+int checkpointBoardShown() {
+    if (raceType != 0) {
+        return 0;
+    }
+    const int q = raceLength / 4;
+    return q > 0 && viewStart % q > 1 && q < viewStart && viewStart < raceLength &&
+                   raceMinutes * 60 + raceSeconds < splitMinutes[1] * 60 + splitSeconds[1] + 4
+               ? 1
+               : 0;
+}
+
 int recordCode(int distance) {
     const int64_t code = static_cast<int64_t>(distance) * recordFactor + recordOffset;
     const int64_t mod = 1000000000;
@@ -195,7 +197,7 @@ int recordCode(int distance) {
 }
 
 void drawRaceHud() {
-    if (boardShown()) {
+    if (checkpointBoardShown() != 0) {
         checkpointBoard();
     }
     if (compact()) {

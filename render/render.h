@@ -54,6 +54,9 @@ void drawRaceFrame();
 void drawRaceScene();
 // The HUD of the layout (default or compact) with the checkpoint board.
 void drawRaceHud();
+// 1 while the checkpoint board shows: a normal race, past the first
+// checkpoint, within four seconds of the player's last split.
+int checkpointBoardShown();
 // The panel shown once the race is over (or the ship explodes).
 void drawResultPanels();
 

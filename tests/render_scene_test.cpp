@@ -1,0 +1,213 @@
+// The race scene: explosion and missile-hit frame sequences, the countdown
+// and start banner, the checkpoint board's window, hover and boost counters,
+// the panorama scroll and the record code.
+#include <unordered_set>
+
+#include "race_fixture.h"
+#include "render_fixture.h"
+
+namespace {
+
+using rendertest::picture;
+using rendertest::RenderTest;
+using rendertest::uniform;
+
+// The explosion strip with every 56-row frame filled with its own number.
+const Image* numberedExplosion() {
+    return picture(56, 448, [](int, int y) { return static_cast<uint16_t>(0x0100 + y / 56); });
+}
+
+int frameSeen(uint16_t pixel) {
+    return pixel >= 0x0100 && pixel < 0x0108 ? pixel - 0x0100 : -1;
+}
+
+class RenderScene : public RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        racetest::straightRace();
+        collisionsOn = 0;
+        framesThisSecond = 0;
+    }
+};
+
+TEST_F(RenderScene, PlayerExplosionStartsAtFrame0AndLoops) {
+    install(216, numberedExplosion());
+    raceType = 1;
+    damage = 40010;
+    explodeFrames = 0;
+    // Frame 0 only plays the sound; then each frame shows twice and the
+    // animation wraps from 7 back to 0.
+    const int expected[] = {-1, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 0, 0, 1};
+    for (int i = 0; i < static_cast<int>(sizeof expected / sizeof expected[0]); ++i) {
+        framesThisSecond = i;
+        brakeHeld = 0;
+        fill(rendertest::backdropColour);
+        drawRaceScene();
+        EXPECT_EQ(frameSeen(at(centerX + cameraPan, 190 + 28)), expected[i]) << "frame " << i;
+        EXPECT_EQ(brakeHeld, 1) << "frame " << i;
+        EXPECT_GE(explodeFrames, 1);
+        EXPECT_LE(explodeFrames, 8);
+    }
+    // An intact ship shows nothing and leaves the brake alone.
+    damage = 39999;
+    explodeFrames = 0;
+    brakeHeld = 0;
+    fill(rendertest::backdropColour);
+    drawRaceScene();
+    EXPECT_EQ(frameSeen(at(centerX + cameraPan, 190 + 28)), -1);
+    EXPECT_EQ(brakeHeld, 0);
+}
+
+TEST_F(RenderScene, MissileHitPlaysFramesBackwards) {
+    install(216, numberedExplosion());
+    // Opponent 2 three segments ahead: row 136.
+    shipSegment[2] = 13;
+    shipDistance[2] = 13;
+    missileHitFrames = 62; // just hit
+    const int expected[] = {5, 4, 3, 2, 1, 0, 0, -1, -1};
+    for (int i = 0; i < static_cast<int>(sizeof expected / sizeof expected[0]); ++i) {
+        fill(rendertest::backdropColour);
+        shipSpeed[2] = 100;
+        drawRaceScene();
+        EXPECT_EQ(frameSeen(at(objectX[2], 136)), expected[i]) << "frame " << i;
+        // The hit ship stands still while its explosion plays.
+        EXPECT_EQ(shipSpeed[2] == 0, expected[i] >= 0) << "frame " << i;
+        // Drawn opponents are not drawn again unless projected anew.
+        EXPECT_EQ(objectRow[2], 0);
+    }
+    EXPECT_EQ(missileHitFrames, 0);
+}
+
+TEST_F(RenderScene, CountdownDigitsAndStartBanner) {
+    // Coverage masks: each countdown digit with its own coverage.
+    install(273, picture(300, 100, [](int x, int) {
+                return static_cast<uint16_t>(x < 100 ? 0x001F : (x < 200 ? 0x000F : 0x0007));
+            }));
+    install(274, uniform(150, 50, 0x0013));
+    countdownTint = 255;
+    auto tinted = [](uint16_t coverage) {
+        return blendTint(backBuffer, coverage, rendertest::backdropColour, 255, 255, 255);
+    };
+    struct Case {
+        int seconds, minutes;
+        uint32_t ms;
+        int digitCoverage;  // at (centerX, 20): -1 nothing
+        int bannerCoverage; // at (centerX - 70, 40): -1 nothing
+    };
+    const Case cases[] = {
+        {-4, 0, 500, -1, -1},     {-3, 0, 500, 0x001F, -1}, {-2, 0, 500, 0x000F, -1},
+        {-1, 0, 500, 0x0007, -1}, {0, 0, 500, -1, 0x0013},  {0, 0, 0, -1, -1},
+        {1, 0, 500, -1, -1},      {0, 1, 500, -1, -1},
+    };
+    for (const Case& c : cases) {
+        raceSeconds = c.seconds;
+        raceMinutes = c.minutes;
+        msIntoSecond = c.ms;
+        fill(rendertest::backdropColour);
+        drawRaceScene();
+        const uint16_t digit =
+            c.digitCoverage < 0 ? rendertest::backdropColour : tinted(c.digitCoverage);
+        const uint16_t banner =
+            c.bannerCoverage < 0 ? rendertest::backdropColour : tinted(c.bannerCoverage);
+        EXPECT_EQ(at(centerX, 20), digit) << c.seconds << " " << c.ms;
+        EXPECT_EQ(at(centerX - 70, 40), banner) << c.seconds << " " << c.ms;
+    }
+}
+
+TEST_F(RenderScene, CheckpointBoardWindow) {
+    struct Case {
+        const char* what;
+        int type, viewStart, minutes, seconds, splitMinutes, splitSeconds;
+        int shown;
+    };
+    const Case cases[] = {
+        {"just past the first checkpoint", 0, 252, 0, 30, 0, 28, 1},
+        {"four seconds after the split", 0, 252, 0, 32, 0, 28, 0},
+        {"on the checkpoint segment", 0, 251, 0, 29, 0, 28, 0},
+        {"before the first checkpoint", 0, 250, 0, 29, 0, 28, 0},
+        {"start of the race", 0, 120, 0, 1, 0, 0, 0},
+        {"past the finish", 0, 1000, 2, 1, 2, 0, 0},
+        {"across a minute", 0, 502, 1, 1, 0, 59, 1},
+        {"pursuit", 2, 252, 0, 30, 0, 28, 0},
+        {"infinite race", 1, 252, 0, 30, 0, 28, 0},
+    };
+    for (const Case& c : cases) {
+        raceType = c.type;
+        raceLength = 1000;
+        viewStart = c.viewStart;
+        raceMinutes = c.minutes;
+        raceSeconds = c.seconds;
+        splitMinutes[1] = c.splitMinutes;
+        splitSeconds[1] = c.splitSeconds;
+        EXPECT_EQ(checkpointBoardShown(), c.shown) << c.what;
+    }
+}
+
+TEST_F(RenderScene, HoverPhasesAndBoostCountdown) {
+    playerHoverPhase = 19;
+    hoverPhase[2] = 5;
+    boostFrames = 2;
+    const struct {
+        int frame, player, opponent, boost;
+    } steps[] = {{0, 19, 5, 1}, {1, 0, 6, 0}, {2, 0, 6, 0}, {4, 1, 7, 0}};
+    for (const auto& s : steps) {
+        framesThisSecond = s.frame;
+        drawRaceScene();
+        EXPECT_EQ(playerHoverPhase, s.player) << s.frame;
+        EXPECT_EQ(hoverPhase[2], s.opponent) << s.frame;
+        EXPECT_EQ(boostFrames, s.boost) << s.frame;
+    }
+}
+
+TEST_F(RenderScene, PanoramaScroll) {
+    if (backdrop.pixels == nullptr) {
+        ASSERT_EQ(allocSurfaceBuffer(backdrop), 1);
+    }
+    auto backdropAt = [](int x, int y) -> uint16_t& {
+        return backdrop.pixels[static_cast<intptr_t>(x) * backdrop.xStep +
+                               static_cast<intptr_t>(y) * backdrop.yStep];
+    };
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            backdropAt(x, y) = static_cast<uint16_t>(0x4000 + x + 240 * (y % 8));
+        }
+    }
+    const Image* panorama = picture(240, 120, [](int x, int) { return static_cast<uint16_t>(x); });
+    Image* savedPicture = environmentPicture;
+    environmentPicture = const_cast<Image*>(panorama);
+    struct Case {
+        int env;
+        float skew;
+        int shift;
+    };
+    // n = trunc(trunc-free 120 * 0.65 * skew), wrapped into 0..239.
+    const Case cases[] = {
+        {3, 0.5f, 39}, {3, -0.5f, 201}, {9, 4.0f, 72}, {0, 0.5f, 0}, {5, 1.0f, 0}};
+    for (const Case& c : cases) {
+        environment = c.env;
+        viewSkew = c.skew;
+        drawRaceFrame();
+        const int n = c.shift;
+        EXPECT_EQ(at(n + 10, 50), backdropAt(10, 50)) << c.env << " " << c.skew;
+        if (n > 0) {
+            // Each row's start takes the end of the row above; row 0 the
+            // panorama's own last columns.
+            EXPECT_EQ(at(5, 50), backdropAt(240 - n + 5, 49)) << c.env << " " << c.skew;
+            EXPECT_EQ(at(5, 0), 240 - n + 5) << c.env << " " << c.skew;
+        }
+    }
+    environmentPicture = savedPicture;
+}
+
+TEST_F(RenderScene, RecordCodeIdentifiesTheDistance) {
+    std::unordered_set<int> seen;
+    for (int d = 0; d < 100000; ++d) {
+        const int code = recordCode(d);
+        ASSERT_GE(code, 0);
+        ASSERT_LT(code, 1000000000);
+        ASSERT_TRUE(seen.insert(code).second) << "two distances share code " << code;
+    }
+}
+
+} // namespace

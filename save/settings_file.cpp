@@ -44,7 +44,11 @@ bool settingsPath(char* path, size_t size) {
     return platformSavePath("settings.ini", path, size);
 }
 
-// The whole file; false when it cannot be read (missing, a folder, ...).
+// The game's file is 2000 bytes; anything past this is not a settings file
+// and is treated as unreadable rather than read into memory whole.
+constexpr size_t largestSettingsFile = 1 << 20;
+
+// The whole file; false when it cannot be read (missing, a folder, too large).
 bool readSettingsFile(std::vector<uint8_t>* bytes) {
     char path[4096];
     if (!settingsPath(path, sizeof path)) {
@@ -56,10 +60,11 @@ bool readSettingsFile(std::vector<uint8_t>* bytes) {
     }
     uint8_t chunk[4096];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    while (bytes->size() <= largestSettingsFile &&
+           (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         bytes->insert(bytes->end(), chunk, chunk + n);
     }
-    bool ok = std::ferror(file) == 0;
+    bool ok = std::ferror(file) == 0 && bytes->size() <= largestSettingsFile;
     std::fclose(file);
     return ok;
 }
@@ -70,8 +75,9 @@ struct Setting {
 };
 
 // Rewrites the first record of each id in one atomic save. A file that
-// cannot be read, or that holds not even one record, is created anew with
-// the 50 zero records first; ids the file lacks are not appended.
+// cannot be read, or that holds not even one record (it could never be
+// saved into again), is created anew with the 50 zero records first; ids the
+// file lacks are not appended.
 void writeSettings(const Setting* settings, int count) {
     std::vector<uint8_t> bytes;
     if (!readSettingsFile(&bytes) || bytes.size() < settingsRecordSize) {
@@ -153,7 +159,9 @@ void decodeSettingsFile(const uint8_t* data, size_t size) {
 
 void loadSettings() {
     std::vector<uint8_t> bytes;
-    readSettingsFile(&bytes);
+    if (!readSettingsFile(&bytes)) {
+        bytes.clear();
+    }
     decodeSettingsFile(bytes.data(), bytes.size());
 }
 

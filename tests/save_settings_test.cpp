@@ -9,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
-#include "tests/harness.h"
 #include "menu/menu.h"
 #include "platform/backend.h"
 #include "save/save.h"
 #include "shell/shell.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -273,6 +273,22 @@ TEST(SettingsFile, AFileWithoutAWholeRecordIsCreatedAgain) {
         EXPECT_EQ(recordValue(file, 8), 2);
         EXPECT_EQ(recordId(file, 49), 49);
     }
+}
+
+// Far larger than any settings file: not read into memory, started afresh.
+TEST(SettingsFile, AHugeFileIsNotASettingsFile) {
+    SaveFolder folder;
+    Bytes bytes;
+    putRecord(bytes, 6, 5);
+    bytes.resize((1 << 20) + 40);
+    harness::writeFile(folder.settings(), std::string(bytes.begin(), bytes.end()));
+    decodeRecords({{6, 5}});
+    loadSettings();
+    EXPECT_EQ(speaker.volumeSounds(), 32u);
+    writeSetting(6, 9);
+    std::string file = harness::readFile(folder.settings());
+    ASSERT_EQ(file.size(), 2000u);
+    EXPECT_EQ(recordValue(file, 6), 9);
 }
 
 TEST(SettingsFile, AFolderInPlaceOfTheFileGivesDefaultsAndNoSave) {

@@ -3,7 +3,6 @@
 // the panorama scroll and the record code.
 #include <unordered_set>
 
-#include "race_fixture.h"
 #include "render_fixture.h"
 
 namespace {
@@ -25,9 +24,7 @@ class RenderScene : public RenderTest {
   protected:
     void SetUp() override {
         RenderTest::SetUp();
-        racetest::straightRace();
-        collisionsOn = 0;
-        framesThisSecond = 0;
+        straightRoadRace();
     }
 };
 

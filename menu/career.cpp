@@ -140,20 +140,19 @@ const char* trackName(int position) {
 
 void careerReward() {
     rewardKind = 0;
-    const bool championship = menuCursor == 0;
-    bool random = !championship;
-    if (careerRace / 6 >= shipsUnlocked && championship && shipsUnlocked < 6) {
-        shipsUnlocked += 1;
-        rewardKind = 1;
-    }
-    if (random) {
-        if (gameRand() % 3 < 2) {
-            careerBoosts += 3;
-            rewardKind = 2;
-        } else {
-            careerMissiles += 2;
-            rewardKind = 3;
+    // Ships come only from championship races (the career page's first
+    // entry); single races and pursuits always pay items.
+    if (menuCursor == 0) {
+        if (careerRace / 6 >= shipsUnlocked && shipsUnlocked < 6) {
+            shipsUnlocked += 1;
+            rewardKind = 1;
         }
+    } else if (gameRand() % 3 < 2) {
+        careerBoosts += 3;
+        rewardKind = 2;
+    } else {
+        careerMissiles += 2;
+        rewardKind = 3;
     }
     goToPage(CareerResult, 4);
 }

@@ -59,7 +59,7 @@ uint32_t le32(const std::string& f, size_t at) {
 }
 
 // The game's reader with a 240 x 320 565 display behind backBuffer.
-class Bitmaps : public ::testing::Test {
+class BitmapAssets : public ::testing::Test {
   protected:
     void SetUp() override {
         DisplayProperties display{240, 320, 2, 480, 16, 0x80};
@@ -81,7 +81,7 @@ class Bitmaps : public ::testing::Test {
     std::vector<Image*> loaded;
 };
 
-TEST_F(Bitmaps, EveryBitmapHasItsSizeAndDepthAndDecodes) {
+TEST_F(BitmapAssets, EveryBitmapHasItsSizeAndDepthAndDecodes) {
     for (const Expected& e : bitmaps) {
         SCOPED_TRACE(e.number);
         std::string file = harness::readFile(bitmapPath(VARLOX_SOURCE_DIR "/assets", e.number));
@@ -101,7 +101,7 @@ TEST_F(Bitmaps, EveryBitmapHasItsSizeAndDepthAndDecodes) {
 
 // Sprites drawn with the key stand on a transparent background: each frame's
 // corners are key, and each frame shows something.
-TEST_F(Bitmaps, KeyedPicturesHaveTransparentCornersAroundVisibleArt) {
+TEST_F(BitmapAssets, KeyedPicturesHaveTransparentCornersAroundVisibleArt) {
     struct Frames {
         int number, frameW, frameH, count;
         bool vertical;
@@ -138,7 +138,7 @@ TEST_F(Bitmaps, KeyedPicturesHaveTransparentCornersAroundVisibleArt) {
 
 // Coverage masks: grey light on black. Black corners draw nothing; the
 // brightest part reaches nearly full coverage.
-TEST_F(Bitmaps, CoveragePicturesAreGreyLightOnBlack) {
+TEST_F(BitmapAssets, CoveragePicturesAreGreyLightOnBlack) {
     for (int number : {261, 273, 274, 299, 303}) {
         SCOPED_TRACE(number);
         const Image* image = load(number);
@@ -156,7 +156,7 @@ TEST_F(Bitmaps, CoveragePicturesAreGreyLightOnBlack) {
 }
 
 // Enlargements can sample row 100: it must continue row 99.
-TEST_F(Bitmaps, ScaledPicturesRepeatRow99InRow100) {
+TEST_F(BitmapAssets, ScaledPicturesRepeatRow99InRow100) {
     for (const Expected& e : bitmaps) {
         if (e.w != 100 || e.h != 101) {
             continue;
@@ -170,7 +170,7 @@ TEST_F(Bitmaps, ScaledPicturesRepeatRow99InRow100) {
 
 // Scrolling panoramas wrap: the jump from the last column to the first is no
 // larger than the usual step between neighbouring columns.
-TEST_F(Bitmaps, ScrollingPanoramasWrapWithoutSeam) {
+TEST_F(BitmapAssets, ScrollingPanoramasWrapWithoutSeam) {
     for (int number : {231, 275, 316, 318, 334, 336, 338, 340}) {
         SCOPED_TRACE(number);
         const Image* image = load(number);
@@ -196,7 +196,7 @@ TEST_F(Bitmaps, ScrollingPanoramasWrapWithoutSeam) {
 
 // The glows are placed by a table of exhaust points; the nozzles must be
 // there in the straight frame, and the shadow mask must cover them too.
-TEST_F(Bitmaps, ShipsHaveNozzlesAtTheExhaustPoints) {
+TEST_F(BitmapAssets, ShipsHaveNozzlesAtTheExhaustPoints) {
     struct Exhaust {
         int sheet, look, spread, drop;
     };
@@ -215,7 +215,7 @@ TEST_F(Bitmaps, ShipsHaveNozzlesAtTheExhaustPoints) {
     }
 }
 
-class Fonts : public Bitmaps {
+class FontAssets : public BitmapAssets {
   protected:
     int width(const char* text) {
         int w = 0;
@@ -250,7 +250,7 @@ class Fonts : public Bitmaps {
     }
 };
 
-TEST_F(Fonts, MenuFontMeasuresAllGlyphsAndFitsItsTexts) {
+TEST_F(FontAssets, MenuFontMeasuresAllGlyphsAndFitsItsTexts) {
     std::memset(glyphWidth, 0, sizeof glyphWidth);
     const Image* strip = load(330);
     ASSERT_TRUE(strip && strip->pixels);
@@ -267,7 +267,7 @@ TEST_F(Fonts, MenuFontMeasuresAllGlyphsAndFitsItsTexts) {
     }
 }
 
-TEST_F(Fonts, RaceFontMeasuresAllGlyphsAndFitsItsTexts) {
+TEST_F(FontAssets, RaceFontMeasuresAllGlyphsAndFitsItsTexts) {
     std::memset(glyphWidth, 0, sizeof glyphWidth);
     const Image* strip = load(254);
     ASSERT_TRUE(strip && strip->pixels);

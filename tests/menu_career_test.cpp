@@ -8,6 +8,7 @@
 #include "menu/menu.h"
 #include "race/race.h"
 #include "shell/shell.h"
+#include "tests/menu_state.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ TEST(CareerTables, PilotsShipsAndTracks) {
 
 class Reward : public ::testing::Test {
   protected:
+    MenuStateGuard guard;
     void SetUp() override {
         inMenus = 0;
         menuPage = CareerMenu;
@@ -155,6 +157,7 @@ TEST_F(Reward, SingleRacesPayItemsNeverShips) {
 // race's test hook, leave with the exit key.
 class ChampionshipWin : public ::testing::Test {
   protected:
+    MenuStateGuard guard;
     void SetUp() override {
         keyA = 0xC1;
         keyRight = 0x27;

@@ -5,11 +5,13 @@
 #include "audio/audio.h"
 #include "menu/menu.h"
 #include "shell/shell.h"
+#include "tests/menu_state.h"
 
 namespace {
 
 class MenuKeys : public ::testing::Test {
   protected:
+    MenuStateGuard guard;
     void SetUp() override {
         keyUp = 0x26;
         keyDown = 0x28;

@@ -4,11 +4,13 @@
 
 #include "menu/menu.h"
 #include "shell/shell.h"
+#include "tests/menu_state.h"
 
 namespace {
 
 class MenuFrame : public ::testing::Test {
   protected:
+    MenuStateGuard guard;
     void SetUp() override {
         saved = {screenWidth, screenHeight, centerX, layoutShift};
         inMenus = 1;

@@ -8,6 +8,7 @@
 
 #include "menu/menu.h"
 #include "save/save.h"
+#include "tests/menu_state.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ std::ostream& operator<<(std::ostream& out, const Career& c) {
 }
 
 TEST(CareerFile, DecodesTextsAsTheGameDoes) {
+    MenuStateGuard guard;
     struct Case {
         const char* name;
         std::string text;
@@ -88,6 +90,7 @@ TEST(CareerFile, DecodesTextsAsTheGameDoes) {
 }
 
 TEST(CareerFile, TheExampleIsWrittenBackUnchanged) {
+    MenuStateGuard guard;
     decode("441225327");
     EXPECT_EQ(encode(), "441225327");
     setCareer(defaults);
@@ -96,6 +99,7 @@ TEST(CareerFile, TheExampleIsWrittenBackUnchanged) {
 
 // A career race or ship count beyond the tables would index past them.
 TEST(CareerFile, RaceAndShipCountStayInsideTheTables) {
+    MenuStateGuard guard;
     EXPECT_EQ(decode("132109999").race, finalRace);
     EXPECT_EQ(decode("132109910").unlocked, 6);
     EXPECT_EQ(decode("132102247").race, finalRace);
@@ -106,6 +110,7 @@ TEST(CareerFile, RaceAndShipCountStayInsideTheTables) {
 // Stocks above what the digits hold are written as the largest value the
 // field holds; neighbouring fields keep their digits.
 TEST(CareerFile, OverflowingStocksAreStoredAtTheirLargestValue) {
+    MenuStateGuard guard;
     struct Case {
         Career state;
         const char* text;
@@ -123,6 +128,7 @@ TEST(CareerFile, OverflowingStocksAreStoredAtTheirLargestValue) {
 // Any bytes: no crash (ASan), values inside what the game can use, and the
 // state written back reads as the same state.
 TEST(CareerFile, AnyBytesDecodeToAUsableState) {
+    MenuStateGuard guard;
     std::mt19937 rng(2029);
     const std::string alphabet = "0123456789\n\r -+x";
     for (int i = 0; i < 20000; ++i) {
@@ -145,7 +151,6 @@ TEST(CareerFile, AnyBytesDecodeToAUsableState) {
         std::string written = encode();
         ASSERT_EQ(decode(written), c) << written;
     }
-    setCareer(defaults);
 }
 
 } // namespace

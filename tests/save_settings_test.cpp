@@ -14,6 +14,7 @@
 #include "save/save.h"
 #include "shell/shell.h"
 #include "tests/harness.h"
+#include "tests/menu_state.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int recordId(const std::string& file, int index) {
 }
 
 TEST(SettingsFile, FirstWholeRecordWithTheIdCounts) {
+    MenuStateGuard guard;
     Bytes bytes;
     putRecord(bytes, 7, 11);
     putRecord(bytes, 3, 22);
@@ -87,6 +89,7 @@ Decoded decodeRecords(std::initializer_list<std::pair<int, int>> records) {
 }
 
 TEST(SettingsFile, MissingRecordsGiveTheDefaults) {
+    MenuStateGuard guard;
     Decoded d = decodeRecords({});
     for (int16_t key : d.keys) {
         EXPECT_EQ(key, Unbound);
@@ -100,6 +103,7 @@ TEST(SettingsFile, MissingRecordsGiveTheDefaults) {
 }
 
 TEST(SettingsFile, KeyRecordsGoToTheirActions) {
+    MenuStateGuard guard;
     Decoded d = decodeRecords({{1, 65}, {2, 66}, {3, 67}, {4, 68}, {5, 69}, {18, 70}, {19, 71}});
     const int16_t expected[7] = {65, 66, 67, 69, 68, 70, 71};
     for (int i = 0; i < 7; ++i) {
@@ -108,6 +112,7 @@ TEST(SettingsFile, KeyRecordsGoToTheirActions) {
 }
 
 TEST(SettingsFile, KeyValuesAreReadAsSixteenBits) {
+    MenuStateGuard guard;
     struct Case {
         int stored;
         int16_t key;
@@ -120,6 +125,7 @@ TEST(SettingsFile, KeyValuesAreReadAsSixteenBits) {
 }
 
 TEST(SettingsFile, OffsetValuesAndTheirDefaults) {
+    MenuStateGuard guard;
     struct Case {
         int id, stored;
         int effects, musics, music, collisions;
@@ -139,6 +145,7 @@ TEST(SettingsFile, OffsetValuesAndTheirDefaults) {
 }
 
 TEST(SettingsFile, SensitivityIsRebuiltFromTwoRecords) {
+    MenuStateGuard guard;
     struct Case {
         int whole, tenths;
         float expected;
@@ -154,6 +161,7 @@ TEST(SettingsFile, SensitivityIsRebuiltFromTwoRecords) {
 }
 
 TEST(SettingsFile, AnyBytesDecodeToUsableSettings) {
+    MenuStateGuard guard;
     std::mt19937 rng(49);
     for (int i = 0; i < 3000; ++i) {
         Bytes bytes(rng() % 700);
@@ -198,6 +206,7 @@ void setOptions() {
 }
 
 TEST(SettingsFile, FirstSaveCreatesFiftyRecords) {
+    MenuStateGuard guard;
     SaveFolder folder;
     setOptions();
     saveSettings();
@@ -234,6 +243,7 @@ TEST(SettingsFile, FirstSaveCreatesFiftyRecords) {
 // The game rewrites the first record of each id in place: other records,
 // duplicates, cut tails and foreign text bytes stay as they were.
 TEST(SettingsFile, SavingRewritesOnlyTheFirstRecordOfEachId) {
+    MenuStateGuard guard;
     SaveFolder folder;
     Bytes bytes;
     putRecord(bytes, 30, 5, 0xAA);
@@ -264,6 +274,7 @@ TEST(SettingsFile, SavingRewritesOnlyTheFirstRecordOfEachId) {
 // A file too short to hold one record could never be saved into again; it
 // is started afresh like a missing one.
 TEST(SettingsFile, AFileWithoutAWholeRecordIsCreatedAgain) {
+    MenuStateGuard guard;
     for (const std::string& content : {std::string(), std::string(39, 'x')}) {
         SaveFolder folder;
         harness::writeFile(folder.settings(), content);
@@ -277,6 +288,7 @@ TEST(SettingsFile, AFileWithoutAWholeRecordIsCreatedAgain) {
 
 // Far larger than any settings file: not read into memory, started afresh.
 TEST(SettingsFile, AHugeFileIsNotASettingsFile) {
+    MenuStateGuard guard;
     SaveFolder folder;
     Bytes bytes;
     putRecord(bytes, 6, 5);
@@ -292,6 +304,7 @@ TEST(SettingsFile, AHugeFileIsNotASettingsFile) {
 }
 
 TEST(SettingsFile, AFolderInPlaceOfTheFileGivesDefaultsAndNoSave) {
+    MenuStateGuard guard;
     SaveFolder folder;
     std::filesystem::create_directory(folder.settings());
     decodeRecords({{6, 5}});

@@ -49,7 +49,7 @@ Clip clipSpan(const Surface& dst, int x, int y, int w, int h, const Image* img, 
     return Visible;
 }
 
-template <class Op> int drawSpan(const Surface& dst, const Span& span, const Op& op) {
+template <class Op> GFX_VECTOR_CLONES int drawSpan(const Surface& dst, const Span& span, Op op) {
     uint16_t* d = span.dst;
     const uint16_t* s = span.src;
     for (int32_t row = 0; row < span.rows; ++row) {

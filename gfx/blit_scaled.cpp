@@ -1,5 +1,7 @@
 // The base-100 scaled blitters: whole sprites and single rows.
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "gfx/pixel.h"
 
@@ -7,7 +9,8 @@ namespace {
 
 // Walks the 100 x 100 block at the image's top-left onto w x h pixels.
 template <class Op>
-int scaledCore(Surface& dst, int x, int y, int w, int h, const Image* img, const Op& op) {
+GFX_VECTOR_CLONES int scaledCore(Surface& dst, int x, int y, int w, int h, const Image* img,
+                                 Op op) {
     if (w <= 0 || h <= 0) {
         return 0;
     }
@@ -45,16 +48,30 @@ int scaledCore(Surface& dst, int x, int y, int w, int h, const Image* img, const
     columns = columns < gfx::maxRun ? columns : gfx::maxRun;
 
     // Every row walks the same columns: the walker restarts with each row.
-    int32_t map[gfx::maxRun];
+    uint16_t map[gfx::maxRun]; // narrow indices gather faster
     for (int32_t j = 0; j < columns; ++j) {
-        map[j] = gfx::clampIndex(column, img->width);
+        map[j] = static_cast<uint16_t>(gfx::clampIndex(column, img->width));
         column += across.step();
     }
+    // Enlarged sprites repeat source rows: each source row is gathered once
+    // into a line, which the pixel operation then walks one to one.
+    uint16_t line[gfx::maxRun];
+    int32_t lineRow = -1;
     uint16_t* d = gfx::pixelAt(dst, x, y);
     for (int32_t i = 0; i < rows; ++i) {
-        const uint16_t* source =
-            img->pixels + static_cast<intptr_t>(gfx::clampIndex(row, img->height)) * img->width;
-        gfx::mappedRunLoop(d, dst.xStep, source, map, columns, op);
+        int32_t sourceRow = gfx::clampIndex(row, img->height);
+        if (sourceRow != lineRow) {
+            const uint16_t* source = img->pixels + static_cast<intptr_t>(sourceRow) * img->width;
+            for (int32_t j = 0; j < columns; ++j) {
+                line[j] = source[map[j]];
+            }
+            lineRow = sourceRow;
+        }
+        if (std::is_same_v<Op, gfx::Copy> && dst.xStep == 1) {
+            std::memcpy(d, line, static_cast<size_t>(columns) * sizeof(uint16_t));
+        } else {
+            gfx::runLoop(d, dst.xStep, line, columns, op);
+        }
         row += down.step();
         d += dst.yStep;
     }
@@ -89,9 +106,9 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
         return 0;
     }
     columns = columns < gfx::maxRun ? columns : gfx::maxRun;
-    int32_t map[gfx::maxRun];
+    uint16_t map[gfx::maxRun]; // narrow indices gather faster
     for (int32_t j = 0; j < columns; ++j) {
-        map[j] = gfx::clampIndex(column, img->width);
+        map[j] = static_cast<uint16_t>(gfx::clampIndex(column, img->width));
         column += across.step();
     }
     const uint16_t* source =

@@ -121,7 +121,11 @@ void startRace(int type, int seed, int length, int environmentChoice);
 // Setup's track and environment steps: generate the track and draw the
 // environment's panorama over the backdrop. Start-up calls it with -1.
 void prepareTrackAndEnvironment(int environmentChoice);
+// One race frame: the simulation, then the drawing (which runs the contact
+// tests). The frame loop has measured frameMs and msIntoSecond.
 void raceStep();
+// The simulation half of a race frame, without drawing.
+void raceSimulationStep();
 void playerStep();
 void opponentStep(int l);
 void useBoost();

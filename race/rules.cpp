@@ -122,7 +122,7 @@ void checkpointTest(int slot) {
     }
 }
 
-void raceStep() {
+void raceSimulationStep() {
     clockStep();
     missileFlight();
     placeStep();
@@ -137,5 +137,9 @@ void raceStep() {
             opponentStep(2);
         }
     }
+}
+
+void raceStep() {
+    raceSimulationStep();
     drawRaceFrame();
 }

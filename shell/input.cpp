@@ -10,7 +10,7 @@ namespace {
 constexpr int bindingCount = 7;
 
 // Keys the device sends alongside others (return, shift, left Windows key,
-// F21); they never count as a press.
+// F21); they are not presses at all, not even for the stray-key count.
 bool ignoredKey(int k) {
     return k == 13 || k == 16 || k == 91 || k == 132;
 }
@@ -127,12 +127,12 @@ void startCapture() {
 }
 
 void keyDownMessage(int k) {
-    const bool stray = !ignoredKey(k) && captureKeys == 0 && inMenus == 0 && !boundToAny(k);
-    if (!stray) {
-        strayKeyReset = 1;
-    }
     if (ignoredKey(k)) {
         return;
+    }
+    // Any press but a stray one in a race restarts the stray-key count.
+    if (captureKeys != 0 || inMenus != 0 || boundToAny(k)) {
+        strayKeyReset = 1;
     }
     if (captureKeys != 0) {
         captureKey(k);

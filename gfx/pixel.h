@@ -49,6 +49,16 @@ template <int L> inline uint16_t pack8(uint16_t r, uint16_t g, uint16_t b) {
     return static_cast<uint16_t>(((r & 0xF8) << 7) | ((g & 0xF8) << 2) | (b >> 3));
 }
 
+// x / 100 for x up to 3100 and x / 200 for x up to 6300 (every field sum
+// below, since sp + dp = 100), as a multiply-high and a shift: exact in those
+// ranges, and a vector loop keeps 16-bit lanes.
+inline uint16_t div100(uint16_t x) {
+    return static_cast<uint16_t>(static_cast<uint16_t>((uint32_t{x} * 5243u) >> 16) >> 3);
+}
+inline uint16_t div200(uint16_t x) {
+    return static_cast<uint16_t>(static_cast<uint16_t>((uint32_t{x} * 5243u) >> 16) >> 4);
+}
+
 // (s8 * (100 - p) + d8 * p) / 100 per channel; sp = 100 - p, dp = p. The
 // 8-bit channels are the 5-bit fields times 8 (green of 565: the 6-bit field
 // times 4), and repacking drops the same low bits again, so the whole
@@ -65,8 +75,8 @@ template <int L> inline uint16_t blendPercentT(uint16_t s, uint16_t d, uint16_t 
     uint16_t r = static_cast<uint16_t>(((s >> redShift) & 31) * sp + ((d >> redShift) & 31) * dp);
     uint16_t g = static_cast<uint16_t>(((s >> 5) & greenMask) * sp + ((d >> 5) & greenMask) * dp);
     uint16_t b = static_cast<uint16_t>((s & 31) * sp + (d & 31) * dp);
-    return static_cast<uint16_t>(((r / 100) << redShift) | ((g / greenDivisor) << greenShift) |
-                                 (b / 100));
+    uint16_t green = greenDivisor == 200 ? div200(g) : div100(g);
+    return static_cast<uint16_t>((div100(r) << redShift) | (green << greenShift) | div100(b));
 }
 
 // Coverage a = the source's blue field x 8; (d8 * (255 - a) + colour * a) / 255.

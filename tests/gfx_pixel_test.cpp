@@ -67,6 +67,52 @@ TEST(GfxPixel, BlendPercentValues) {
     }
 }
 
+// blendPercent against the per-channel formula at 8-bit scale, for every pair
+// of channel values and every percentage, in both layouts.
+TEST(GfxPixel, BlendPercentMatchesTheChannelFormula) {
+    struct Layout {
+        uint32_t flags;
+        int redShift, greenShift, greenBits;
+    };
+    for (Layout l : {Layout{0x80, 11, 5, 6}, Layout{0x40, 10, 5, 5}}) {
+        Surface surface{DeferGeometry{}};
+        setFlags(surface, l.flags);
+        const int greenMax = (1 << l.greenBits) - 1;
+        auto pixel = [&](int v) {
+            return static_cast<uint16_t>(((v & 31) << l.redShift) |
+                                         ((v & greenMax) << l.greenShift) | (v & 31));
+        };
+        // 8-bit channels as the layout table unpacks them, packed back the same way.
+        auto unpack = [&](uint16_t p, int channel) {
+            if (channel == 0) {
+                return (p >> (l.redShift - 3)) & 0xF8;
+            }
+            if (channel == 1) {
+                return (p >> (l.greenShift + l.greenBits - 8)) & (l.greenBits == 6 ? 0xFC : 0xF8);
+            }
+            return (p & 0x1F) << 3;
+        };
+        int wrong = 0;
+        for (int p = 1; p <= 100; ++p) {
+            for (int a = 0; a <= greenMax; ++a) {
+                for (int b = 0; b <= greenMax; ++b) {
+                    uint16_t s = pixel(a), d = pixel(b);
+                    int c[3];
+                    for (int ch = 0; ch < 3; ++ch) {
+                        c[ch] = (unpack(s, ch) * (100 - p) + unpack(d, ch) * p) / 100;
+                    }
+                    uint32_t colour = static_cast<uint32_t>(c[0] | c[1] << 8 | c[2] << 16);
+                    if (blendPercent(surface, s, d, p) != packColour(surface, colour) &&
+                        wrong++ < 3) {
+                        ADD_FAILURE() << std::hex << s << " over " << d << std::dec << " p " << p;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << l.flags;
+    }
+}
+
 TEST(GfxPixel, BlendTintValues) {
     struct Case {
         uint32_t flags;

@@ -61,7 +61,11 @@ void expectRectangle(const Canvas& canvas, const ClipCase& c, const char* device
     EXPECT_TRUE(canvas.guardsIntact()) << device << " " << c.name;
 }
 
-class GfxBlitDevices : public testing::TestWithParam<const char*> {};
+class GfxBlitDevices : public testing::TestWithParam<const char*> {
+    void TearDown() override { gfxtest::restoreDefaults(); }
+};
+
+class GfxBlit : public gfxtest::GfxTest {};
 
 TEST_P(GfxBlitDevices, ClippingOfTheOneToOneMembers) {
     TestImage image(64, 48);
@@ -97,7 +101,7 @@ TEST_P(GfxBlitDevices, ClippingOfTheOneToOneMembers) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, GfxBlitDevices, testing::Values("240x320", "240x320-rotated"));
 
-TEST(GfxBlit, RejectsMissingPixelsAndOtherFormats) {
+TEST_F(GfxBlit, RejectsMissingPixelsAndOtherFormats) {
     TestImage image(8, 8);
     Image empty{nullptr, 8, 8};
     Canvas canvas = Canvas::forDevice("240x320", background);
@@ -112,7 +116,7 @@ TEST(GfxBlit, RejectsMissingPixelsAndOtherFormats) {
     EXPECT_EQ(canvas.changed(240, 320, background), 0);
 }
 
-TEST(GfxBlit, KeyRule) {
+TEST_F(GfxBlit, KeyRule) {
     // Checkerboard of key and opaque pixels, with one opaque pixel equal to
     // the key of another call.
     TestImage image(6, 4, [](int x, int y) { return (x + y) % 2 ? key : sourceId(x, y); });
@@ -133,7 +137,7 @@ TEST(GfxBlit, KeyRule) {
     }
 }
 
-TEST(GfxBlit, SmoothingOverAFullyTransparentRegion) {
+TEST_F(GfxBlit, SmoothingOverAFullyTransparentRegion) {
     TestImage image(5, 4, [](int, int) { return key; });
     const uint16_t dst = 0x1234; // green bit 0 set
     Canvas canvas = Canvas::forDevice("240x320", dst);
@@ -148,7 +152,7 @@ TEST(GfxBlit, SmoothingOverAFullyTransparentRegion) {
     EXPECT_EQ(canvas.at(15, 13), dst);
 }
 
-TEST(GfxBlit, SmoothingUsesOnlyNeighboursInsideTheRectangle) {
+TEST_F(GfxBlit, SmoothingUsesOnlyNeighboursInsideTheRectangle) {
     // A white cross in a key image. The key pixels around it take a fifth of
     // each white neighbour (the destination 0x0020 loses its green bit), but the rectangle's border
     // counts outside neighbours as key, and clipping moves that border.
@@ -179,7 +183,7 @@ TEST(GfxBlit, SmoothingUsesOnlyNeighboursInsideTheRectangle) {
     }
 }
 
-TEST(GfxBlit, TintAndBlendPerPixel) {
+TEST_F(GfxBlit, TintAndBlendPerPixel) {
     // Coverage rises along the row; the tint colour is pure red.
     TestImage coverage(4, 1, [](int x, int) { return static_cast<uint16_t>(x * 8 + (x == 3)); });
     Canvas canvas = Canvas::forDevice("240x320-rotated", 0x001F);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
+#include "tests/gfx_fixtures.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ uint32_t gameColour(uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
-struct GfxBmp : testing::Test {
+struct GfxBmp : gfxtest::GfxTest {
     Surface reference{DeferGeometry{}};
     void SetUp() override {
         setDisplayGeometry(reference, DisplayProperties{240, 320, 2, 480, 16, 0x80}, 0);

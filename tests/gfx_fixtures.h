@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "gfx/gfx.h"
 
 namespace gfxtest {
@@ -90,6 +92,19 @@ inline Canvas Canvas::forDevice(const char* device, uint16_t fill) {
     platformUseDevice(device);
     return Canvas(platformDisplayProperties(), platformRawFrameInfo().width, fill);
 }
+
+// Puts back what the tests change: the default device, its geometry in the
+// global surfaces (without blocks), the clip limits and the step tables.
+inline void restoreDefaults() {
+    platformUseDevice("240x320");
+    initSurfaces();
+    initGraphics(0);
+}
+
+struct GfxTest : testing::Test {
+    void SetUp() override { initGraphics(0); }
+    void TearDown() override { restoreDefaults(); }
+};
 
 // Sets the clip limits for one test and puts the defaults back afterwards.
 struct ClipLimits {

@@ -80,7 +80,7 @@ TestImage raceStrip(int glyphs, std::vector<int>* starts) {
     return strip;
 }
 
-struct GfxFont : testing::Test {
+struct GfxFont : gfxtest::GfxTest {
     void SetUp() override {
         platformUseDevice("240x320");
         initSurfaces();
@@ -93,7 +93,7 @@ struct GfxFont : testing::Test {
     }
     void TearDown() override {
         fontImage = nullptr; // the strips belong to the tests
-        initSurfaces();
+        gfxtest::restoreDefaults();
     }
     // Columns of screen row y that show ink.
     static std::set<int> inkColumns(int y) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+class GfxPixel : public gfxtest::GfxTest {};
+
 // A 240 x 320 surface geometry with the given layout flags.
 void setFlags(Surface& s, uint32_t flags, int32_t bits = 16) {
     setDisplayGeometry(s, DisplayProperties{240, 320, 2, 480, bits, flags}, 0);
@@ -14,7 +16,7 @@ void setFlags(Surface& s, uint32_t flags, int32_t bits = 16) {
 
 } // namespace
 
-TEST(GfxPixel, PackColourByLayout) {
+TEST_F(GfxPixel, PackColourByLayout) {
     struct Case {
         uint32_t flags;
         int32_t bits;
@@ -43,7 +45,7 @@ TEST(GfxPixel, PackColourByLayout) {
     }
 }
 
-TEST(GfxPixel, BlendPercentValues) {
+TEST_F(GfxPixel, BlendPercentValues) {
     struct Case {
         uint32_t flags;
         uint16_t s, d;
@@ -69,7 +71,7 @@ TEST(GfxPixel, BlendPercentValues) {
 
 // blendPercent against the per-channel formula at 8-bit scale, for every pair
 // of channel values and every percentage, in both layouts.
-TEST(GfxPixel, BlendPercentMatchesTheChannelFormula) {
+TEST_F(GfxPixel, BlendPercentMatchesTheChannelFormula) {
     struct Layout {
         uint32_t flags;
         int redShift, greenShift, greenBits;
@@ -113,7 +115,7 @@ TEST(GfxPixel, BlendPercentMatchesTheChannelFormula) {
     }
 }
 
-TEST(GfxPixel, BlendTintValues) {
+TEST_F(GfxPixel, BlendTintValues) {
     struct Case {
         uint32_t flags;
         uint16_t s, d;
@@ -137,7 +139,7 @@ TEST(GfxPixel, BlendTintValues) {
     }
 }
 
-TEST(GfxPixel, SmoothEdgeAveragesNeighboursThatAreNotKey) {
+TEST_F(GfxPixel, SmoothEdgeAveragesNeighboursThatAreNotKey) {
     const uint16_t key = 0x8010;
     struct Case {
         uint32_t flags;
@@ -157,7 +159,7 @@ TEST(GfxPixel, SmoothEdgeAveragesNeighboursThatAreNotKey) {
     }
 }
 
-TEST(GfxPixel, StepTableRows) {
+TEST_F(GfxPixel, StepTableRows) {
     initGraphics(0);
     auto sum = [](const int16_t* row, int n) {
         int total = 0;
@@ -223,7 +225,7 @@ TEST(GfxPixel, StepTableRows) {
     }
 }
 
-TEST(GfxPixel, DisplayGeometryPerDevice) {
+TEST_F(GfxPixel, DisplayGeometryPerDevice) {
     struct Case {
         const char* device;
         int32_t clipWidth, clipHeight, spriteBottom;
@@ -265,11 +267,9 @@ TEST(GfxPixel, DisplayGeometryPerDevice) {
         EXPECT_EQ(s.minOffset, c.minOffset) << c.xPitch << " " << c.yPitch;
         EXPECT_EQ(s.maxOffset, c.maxOffset) << c.xPitch << " " << c.yPitch;
     }
-    platformUseDevice("240x320");
-    Surface restore;
 }
 
-TEST(GfxPixel, AllocSurfaceBufferPlacesOriginInsideTheBlock) {
+TEST_F(GfxPixel, AllocSurfaceBufferPlacesOriginInsideTheBlock) {
     platformUseDevice("240x320-rotated");
     Surface s;
     ASSERT_EQ(allocSurfaceBuffer(s), 1);
@@ -293,11 +293,9 @@ TEST(GfxPixel, AllocSurfaceBufferPlacesOriginInsideTheBlock) {
     setDisplayGeometry(other, eightBit, 0);
     EXPECT_EQ(allocSurfaceBuffer(other), 0);
     EXPECT_EQ(other.pixels, nullptr);
-    platformUseDevice("240x320");
-    Surface restore;
 }
 
-TEST(GfxPixel, ClearBackBufferBlacksTheLayoutScreen) {
+TEST_F(GfxPixel, ClearBackBufferBlacksTheLayoutScreen) {
     struct Case {
         const char* device;
         int layout, width, height;
@@ -326,7 +324,4 @@ TEST(GfxPixel, ClearBackBufferBlacksTheLayoutScreen) {
             0)
             << c.device;
     }
-    platformUseDevice("240x320");
-    initSurfaces();
-    initGraphics(0);
 }

@@ -44,12 +44,10 @@ int frameMismatches(const uint16_t* frame, int seed) {
     return wrong;
 }
 
-struct GfxPresent : testing::Test {
+struct GfxPresent : gfxtest::GfxTest {
     void TearDown() override {
         platformCloseDisplay();
-        platformUseDevice("240x320");
-        initSurfaces();
-        initGraphics(0);
+        gfxtest::restoreDefaults();
     }
 };
 

@@ -42,9 +42,7 @@ std::vector<int> rowsAt(const Canvas& c, int x, int y, int n) {
     return out;
 }
 
-struct GfxScaled : testing::Test {
-    void SetUp() override { initGraphics(0); }
-};
+class GfxScaled : public gfxtest::GfxTest {};
 
 TEST_F(GfxScaled, EnlargingPast100RepeatsAcrossAndStepsDown) {
     TestImage image(101, 101);

@@ -42,9 +42,7 @@ Box changedBox(const Canvas& c) {
     return box;
 }
 
-struct GfxShapes : testing::Test {
-    void SetUp() override { initGraphics(0); }
-};
+class GfxShapes : public gfxtest::GfxTest {};
 
 TEST_F(GfxShapes, ShipFrameSizesAndClipping) {
     // Three 64 x 44 frames side by side.

@@ -107,6 +107,11 @@ bool hssMusic::loaded() const {
 
 void hssMusic::play() {
     SpinGuard guard(musicLock);
+    // The race clock asks for the race music at second 1 of every minute:
+    // a module already playing goes on instead of jumping back to its top.
+    if (playing == this) {
+        return;
+    }
     if (data != nullptr && data->rendered) {
         // A fresh player starts exactly at the top. The audio thread only
         // ever tries this lock, so it never waits for the allocation.

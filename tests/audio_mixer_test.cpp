@@ -266,7 +266,11 @@ TEST_F(AudioMixer, MusicStopsAndRestartsAndAMissingModuleIsSilent) {
     speaker.playMusic(&tune, 0);
     std::vector<int16_t> first = mixFrames(2048);
     mixFrames(30000);
-    speaker.playMusic(&tune, 0); // from the top again
+    speaker.playMusic(&tune, 0); // already playing: it goes on
+    std::vector<int16_t> later = mixFrames(2048);
+    EXPECT_NE(first, later);
+    speaker.stopMusics();
+    speaker.playMusic(&tune, 0); // stopped, then played: from the top again
     std::vector<int16_t> again = mixFrames(2048);
     EXPECT_NE(first, std::vector<int16_t>(first.size(), 0));
     EXPECT_EQ(first, again);

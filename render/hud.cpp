@@ -44,16 +44,8 @@ void digits(int n, int count, int x, int pitch, int y) {
 // The gap between the player and opponent k at the last checkpoint, in
 // hundredths: sign glyph, two digits, a point in a 5-pixel cell, two digits.
 void gap(int k, int x, int y) {
-    int d;
-    int sign;
-    if (passOrder[1] < passOrder[k]) {
-        d = (splitSeconds[k] - splitSeconds[1]) * 100 + splitHundredths[k] - splitHundredths[1];
-        sign = -5;
-    } else {
-        d = (splitSeconds[1] - splitSeconds[k]) * 100 + splitHundredths[1] - splitHundredths[k];
-        sign = -3;
-    }
-    whiteDigit(x, y, sign);
+    const int d = checkpointGap(k);
+    whiteDigit(x, y, passOrder[1] < passOrder[k] ? -5 : -3);
     whiteDigit(x + 11, y, (d / 1000) % 10);
     whiteDigit(x + 22, y, (d / 100) % 10);
     drawGlyph(x + 33, y, 5, 255, 255, 255, -2);
@@ -261,4 +253,12 @@ void drawResultPanels() {
         label(x0, 80 - ls, "TIME", true);
         drawTime(splitMinutes[1], splitSeconds[1], splitHundredths[1], xt, 79 - ls, 130, 165, 210);
     }
+}
+
+// Minutes count too: a checkpoint passed at 0:59 by one ship and 1:01 by the
+// other is two seconds apart, not fifty-eight seconds the wrong way.
+int checkpointGap(int k) {
+    const int player = (splitMinutes[1] * 60 + splitSeconds[1]) * 100 + splitHundredths[1];
+    const int other = (splitMinutes[k] * 60 + splitSeconds[k]) * 100 + splitHundredths[k];
+    return passOrder[1] < passOrder[k] ? other - player : player - other;
 }

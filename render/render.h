@@ -51,6 +51,9 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
 // --- scene ---
 // The race step's last action: backdrop, panorama scroll, scene, present.
 void drawRaceFrame();
+// Gap in hundredths between the player and opponent k at the last
+// checkpoint, counted from the ship that passed first.
+int checkpointGap(int k);
 void drawRaceScene();
 // The HUD of the layout (default or compact) with the checkpoint board.
 void drawRaceHud();

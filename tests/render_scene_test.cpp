@@ -141,6 +141,32 @@ TEST_F(RenderScene, CheckpointBoardWindow) {
     }
 }
 
+TEST_F(RenderScene, CheckpointGapCountsMinutesAndTheOrderOfPassing) {
+    struct Case {
+        const char* what;
+        int playerOrder, otherOrder;
+        int player[3], other[3]; // minutes, seconds, hundredths
+        int gap;
+    };
+    const Case cases[] = {
+        {"player first, same second", 0, 1, {0, 40, 10}, {0, 40, 95}, 85},
+        {"player second", 1, 0, {0, 41, 20}, {0, 39, 50}, 170},
+        {"across a minute, player first", 0, 1, {0, 59, 80}, {1, 1, 30}, 150},
+        {"across a minute, player second", 1, 0, {2, 0, 5}, {1, 58, 0}, 205},
+    };
+    for (const Case& c : cases) {
+        passOrder[1] = c.playerOrder;
+        passOrder[3] = c.otherOrder;
+        splitMinutes[1] = c.player[0];
+        splitSeconds[1] = c.player[1];
+        splitHundredths[1] = c.player[2];
+        splitMinutes[3] = c.other[0];
+        splitSeconds[3] = c.other[1];
+        splitHundredths[3] = c.other[2];
+        EXPECT_EQ(checkpointGap(3), c.gap) << c.what;
+    }
+}
+
 TEST_F(RenderScene, HoverPhasesAndBoostCountdown) {
     playerHoverPhase = 19;
     hoverPhase[2] = 5;

@@ -228,6 +228,19 @@ void presentOurs(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * screenW * screenH * 2);
 }
 
+// The headless display's own share of presenting: begin and end a frame
+// without copying.
+void presentHarnessOnly(benchmark::State& state) {
+    scene();
+    platformOpenDisplay();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platformBeginDraw());
+        platformEndDraw();
+        benchmark::ClobberMemory();
+    }
+    platformCloseDisplay();
+}
+
 } // namespace
 
 BENCHMARK(keyedOurs);
@@ -243,6 +256,7 @@ BENCHMARK(scaledSdl)->Arg(1)->Arg(0);
 BENCHMARK(copyOurs);
 BENCHMARK(copyMemcpy);
 BENCHMARK(presentOurs);
+BENCHMARK(presentHarnessOnly);
 
 // Weak, as in the other benchmark files: whichever one is linked runs all.
 __attribute__((weak)) int main(int argc, char** argv) {

@@ -257,11 +257,3 @@ BENCHMARK(copyOurs);
 BENCHMARK(copyMemcpy);
 BENCHMARK(presentOurs);
 BENCHMARK(presentHarnessOnly);
-
-// Weak, as in the other benchmark files: whichever one is linked runs all.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

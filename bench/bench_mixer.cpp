@@ -102,15 +102,3 @@ void mixVoicesOnly(benchmark::State& state) {
 BENCHMARK(mixVoicesOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// Weak, so that whichever benchmark file (or a linked benchmark_main) also
-// provides an entry point takes precedence without a clash.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -31,8 +31,9 @@ int countFrames(const std::string& folder) {
 TEST(HeadlessOptions, UsageErrorsExitWithTwo) {
     TempDir dir;
     const char* cases[] = {
-        "--ticks 3 --bogus",        "--ticks x",           "--ticks 3 --device 320x240",
-        "--ticks 3 --shot nothing", "--ticks 3 --shot 0:a.png", "--ticks",
+        "--ticks 3 --bogus",          "--ticks x",
+        "--ticks 3 --device 320x240", "--ticks 3 --shot nothing",
+        "--ticks 3 --shot 0:a.png",   "--ticks",
         "--ticks 3 --frame-ms -1",
     };
     for (const char* arguments : cases) {
@@ -74,8 +75,8 @@ TEST(HeadlessInput, WellFormedScriptRuns) {
     writeFile(dir / "input.txt", "# comment\n  \n2 press Down\r\n3 down vk:49\n3 up vk:49\n"
                                  "4 tap 10 20\n5 stylus-down 1 2\n5 stylus-move 3 4\n"
                                  "5 stylus-up 3 4\n6 about\n");
-    harness::RunResult run = runGame(headless(
-        dir, "--ticks 7 --input '" + dir / "input.txt" + "' --state '" + dir / "s.json" + "'"));
+    harness::RunResult run = runGame(headless(dir, "--ticks 7 --input '" + dir / "input.txt" +
+                                                       "' --state '" + dir / "s.json" + "'"));
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(jsonInt(readFile(dir / "s.json"), "tick"), 7);
 }
@@ -85,10 +86,8 @@ TEST(HeadlessLayout, EveryDeviceChoosesItsLayout) {
         const char* device;
         int width, height, shift, raw, pngWidth, pngHeight;
     } cases[] = {
-        {"240x320", 240, 320, 0, 0, 240, 320},
-        {"240x240", 240, 240, 0, 0, 240, 240},
-        {"176x220", 176, 220, 20, 0, 176, 220},
-        {"raw", 240, 320, 0, 1, 240, 320},
+        {"240x320", 240, 320, 0, 0, 240, 320},         {"240x240", 240, 240, 0, 0, 240, 240},
+        {"176x220", 176, 220, 20, 0, 176, 220},        {"raw", 240, 320, 0, 1, 240, 320},
         {"240x320-rotated", 240, 320, 0, 0, 240, 320},
     };
     for (const auto& c : cases) {
@@ -124,8 +123,10 @@ TEST(HeadlessIntro, FrameCountsPerLayout) {
     const struct {
         const char* device;
         int frames;
-    } cases[] = {{"240x320", 34 + 1 + 60 + 1}, {"176x220", 35 + 1 + 60 + 1},
-                 {"240x240", 34 + 1 + 60 + 1}, {"raw", 34 + 1 + 60 + 1}};
+    } cases[] = {{"240x320", 34 + 1 + 60 + 1},
+                 {"176x220", 35 + 1 + 60 + 1},
+                 {"240x240", 34 + 1 + 60 + 1},
+                 {"raw", 34 + 1 + 60 + 1}};
     for (const auto& c : cases) {
         TempDir dir;
         harness::RunResult run = runGame(headless(
@@ -159,10 +160,10 @@ TEST(HeadlessRuns, RotatedDisplayShowsTheSamePicture) {
     TempDir a;
     TempDir b;
     ASSERT_EQ(runGame(headless(a, "--ticks 3 --shot 1:'" + a / "s.png" + "'")).exitCode, 0);
-    ASSERT_EQ(runGame(headless(b, "--ticks 3 --device 240x320-rotated --shot 1:'" + b / "s.png" +
-                                      "'"))
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        runGame(headless(b, "--ticks 3 --device 240x320-rotated --shot 1:'" + b / "s.png" + "'"))
+            .exitCode,
+        0);
     EXPECT_EQ(readFile(a / "s.png"), readFile(b / "s.png"));
 }
 
@@ -190,9 +191,8 @@ TEST(HeadlessRuns, SecondCopyOnTheSameFolderStartsNothing) {
 TEST(HeadlessRuns, VirtualClockCountsFramesAndWaits) {
     // Ticks end the run without saving anything.
     TempDir dir;
-    harness::RunResult run =
-        runGame(headless(dir, "--ticks 4 --state-at 2:'" + dir / "two.json" + "' --state '" +
-                                  dir / "end.json" + "'"));
+    harness::RunResult run = runGame(headless(dir, "--ticks 4 --state-at 2:'" + dir / "two.json" +
+                                                       "' --state '" + dir / "end.json" + "'"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(jsonInt(readFile(dir / "two.json"), "tick"), 2);
     EXPECT_EQ(jsonInt(readFile(dir / "end.json"), "tick"), 4);
@@ -203,10 +203,24 @@ TEST(HeadlessRuns, VirtualClockCountsFramesAndWaits) {
 TEST(HeadlessRuns, DeactivationEndsTheGameEarly) {
     TempDir dir;
     writeFile(dir / "in.txt", "3 deactivate\n");
-    harness::RunResult run = runGame(headless(
-        dir, "--ticks 50 --input '" + dir / "in.txt" + "' --state '" + dir / "s.json" + "'"));
+    harness::RunResult run = runGame(headless(dir, "--ticks 50 --input '" + dir / "in.txt" +
+                                                       "' --state '" + dir / "s.json" + "'"));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     std::string state = readFile(dir / "s.json");
     EXPECT_EQ(jsonInt(state, "quit"), 1);
     EXPECT_EQ(jsonInt(state, "tick"), 2);
+}
+
+// A tap that picks no item turns the next message, here tick 4's timer, into a
+// press of the right key: that tick activates the highlighted item and makes
+// no frame.
+TEST(HeadlessRuns, ConvertedTimerMessageMakesNoFrame) {
+    TempDir dir;
+    writeFile(dir / "in.txt", "3 tap 120 130\n");
+    harness::RunResult run =
+        runGame(headless(dir, "--ticks 5 --input '" + dir / "in.txt" + "' --frames '" + dir / "f" +
+                                  "' --state '" + dir / "s.json" + "'"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(countFrames(dir / "f"), 96 + 1 + 1 + 0 + 1);
+    EXPECT_EQ(jsonInt(readFile(dir / "s.json"), "menuPage"), 1);
 }

@@ -212,11 +212,12 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out) {
         }
         int32_t px = static_cast<int32_t>(x);
         int32_t py = static_cast<int32_t>(y);
+        // The left button's flag rides along while the stylus touches.
         if (event == "stylus-down" || event == "tap") {
-            add(MsgMouseDown, 0, px, py);
+            add(MsgMouseDown, 1, px, py);
         }
         if (event == "stylus-move") {
-            add(MsgMouseMove, 0, px, py);
+            add(MsgMouseMove, 1, px, py);
         }
         if (event == "stylus-up" || event == "tap") {
             add(MsgMouseUp, 0, px, py);

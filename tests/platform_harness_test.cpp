@@ -1,5 +1,6 @@
 // The headless harness and the desktop entry: options, input scripts, layout
 // choice per device, intro frames, determinism, single instance, file errors.
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -223,4 +224,17 @@ TEST(HeadlessRuns, ConvertedTimerMessageMakesNoFrame) {
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(countFrames(dir / "f"), 96 + 1 + 1 + 0 + 1);
     EXPECT_EQ(jsonInt(readFile(dir / "s.json"), "menuPage"), 1);
+}
+
+TEST(DesktopStart, NoDisplayIsOneLineAndExitCodeOne) {
+    TempDir dir;
+    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") +
+                          VARLOX_EXE + "' --game-dir '" + dir.path.string() + "' 2>'" +
+                          dir / "err.txt" + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string errors = readFile(dir / "err.txt");
+    EXPECT_NE(errors.find("no display"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }

@@ -24,7 +24,7 @@ void put32(Bytes& b, size_t at, uint32_t v) {
     put16(b, at + 2, v >> 16);
 }
 
-struct BmpSpec {
+struct BmpShape {
     int bits = 24;
     int width = 4;
     int height = 3; // negative: rows stored top first
@@ -39,7 +39,7 @@ uint32_t paletteColour(int i) {
 }
 
 // value(x, y) with y counted from the top: a palette index, or 0x00RRGGBB.
-Bytes makeBmp(const BmpSpec& s, const std::function<uint32_t(int, int)>& value) {
+Bytes makeBmp(const BmpShape& s, const std::function<uint32_t(int, int)>& value) {
     int rows = s.height < 0 ? -s.height : s.height;
     size_t stride = static_cast<size_t>((s.width * s.bits + 31) / 32 * 4);
     size_t entry = s.infoSize == 12 ? 3 : 4;
@@ -111,7 +111,7 @@ TEST_F(GfxBmp, ReadsTheSupportedLayouts) {
     auto index4 = [](int x, int y) { return static_cast<uint32_t>((x * 3 + y) % 16); };
     struct Case {
         const char* name;
-        BmpSpec spec;
+        BmpShape shape;
         std::function<uint32_t(int, int)> value;
         bool paletted;
     };
@@ -125,19 +125,19 @@ TEST_F(GfxBmp, ReadsTheSupportedLayouts) {
         {"header of 124 bytes", {24, 3, 2, 124, 0, 0}, rgb, false},
     };
     for (const Case& c : cases) {
-        Bytes file = makeBmp(c.spec, c.value);
+        Bytes file = makeBmp(c.shape, c.value);
         Image* image = decodeImage(reference, file.data(), file.size());
         ASSERT_NE(image, nullptr) << c.name;
-        int rows = c.spec.height < 0 ? -c.spec.height : c.spec.height;
+        int rows = c.shape.height < 0 ? -c.shape.height : c.shape.height;
         ASSERT_NE(image->pixels, nullptr) << c.name;
-        EXPECT_EQ(image->width, c.spec.width) << c.name;
+        EXPECT_EQ(image->width, c.shape.width) << c.name;
         EXPECT_EQ(image->height, rows) << c.name;
         int wrong = 0;
         for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < c.spec.width; ++x) {
+            for (int x = 0; x < c.shape.width; ++x) {
                 uint32_t v = c.value(x, y);
                 uint32_t colour = gameColour(c.paletted ? paletteColour(static_cast<int>(v)) : v);
-                wrong += image->pixels[y * c.spec.width + x] != packColour(reference, colour);
+                wrong += image->pixels[y * c.shape.width + x] != packColour(reference, colour);
             }
         }
         EXPECT_EQ(wrong, 0) << c.name;
@@ -164,9 +164,9 @@ TEST_F(GfxBmp, IntermediateBufferIsBottomUpWithPaddedRows) {
 }
 
 TEST_F(GfxBmp, IndicesPastThePaletteAreBlack) {
-    BmpSpec spec{8, 4, 1, 40, 2, 2};
+    BmpShape shape{8, 4, 1, 40, 2, 2};
     Bytes file =
-        makeBmp(spec, [](int x, int) { return x == 3 ? 200u : static_cast<uint32_t>(x % 2); });
+        makeBmp(shape, [](int x, int) { return x == 3 ? 200u : static_cast<uint32_t>(x % 2); });
     Image* image = decodeImage(reference, file.data(), file.size());
     ASSERT_NE(image->pixels, nullptr);
     EXPECT_EQ(image->pixels[1], packColour(reference, gameColour(paletteColour(1))));
@@ -176,8 +176,8 @@ TEST_F(GfxBmp, IndicesPastThePaletteAreBlack) {
 
 TEST_F(GfxBmp, RefusedFilesGiveImagesWithoutPixels) {
     auto flat = [](int, int) { return 0x123456u; };
-    auto damage = [&](BmpSpec spec, const std::function<void(Bytes&)>& change) {
-        Bytes b = makeBmp(spec, flat);
+    auto damage = [&](BmpShape shape, const std::function<void(Bytes&)>& change) {
+        Bytes b = makeBmp(shape, flat);
         change(b);
         return b;
     };

@@ -143,9 +143,9 @@ Canvas render(const Mesh& mesh, const Camera& cam, int w, int h, int ss) {
         V3 l = light;
         float diffuse = std::max(0.0f, dot(n, l));
         V3 half = normalise(v3(l.x, l.y, l.z - 1.0f));
-        float spec = std::pow(std::max(0.0f, dot(n, half)), 24.0f) * t.shine;
+        float specular = std::pow(std::max(0.0f, dot(n, half)), 24.0f) * t.shine;
         float k = cam.ambient + (1.0f - cam.ambient) * diffuse;
-        Col lit = add(scale(t.col, k), rgb(255 * spec, 255 * spec, 255 * spec));
+        Col lit = add(scale(t.col, k), rgb(255 * specular, 255 * specular, 255 * specular));
         Col col = t.glow > 0 ? mix(lit, t.col, t.glow) : lit;
         Pt pa = project(cam, t.a), pb = project(cam, t.b), pc = project(cam, t.c);
         float ax = pa.x * ss, ay = pa.y * ss, bx = pb.x * ss, by = pb.y * ss, cx = pc.x * ss,

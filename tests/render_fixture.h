@@ -16,6 +16,7 @@
 #include "race/race.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "tests/race_fixture.h"
 
 namespace rendertest {
 
@@ -98,47 +99,15 @@ class RenderTest : public ::testing::Test {
     // A normal race on a dead straight road, the clock at second 5, the
     // player and the opponents standing level at segment 10.
     static void straightRoadRace() {
-        raceType = 0;
-        raceLength = 1000;
-        for (int i = 0; i < trackCapacity; ++i) {
-            segCenterX[i] = 0;
-            segStyle[i] = 0;
-            segScatter[i] = 0;
-        }
-        trackEnd = trackCapacity;
+        racetest::straightRace();
         for (int j = 1; j <= 5; ++j) {
-            shipSegment[j] = 10;
-            shipSubPos[j] = 0;
-            shipSpeed[j] = 0;
-            shipStep[j] = 0;
-            shipDistance[j] = 10;
-            shipLateral[j] = 0;
-            turnLeftHeld[j] = 0;
-            turnRightHeld[j] = 0;
             leanLeft[j] = 0;
             leanRight[j] = 0;
-            passOrder[j] = 6;
             shipLook[j] = 0;
             hoverPhase[j] = 0;
         }
-        viewStart = 10;
-        playerDistance = 10;
-        refreshView();
-        viewSkew = 0;
-        cameraPan = 0;
-        rivalDistance = 0;
-        damage = 0;
-        explodeFrames = 0;
-        boostFrames = 0;
-        raceSeconds = 5;
-        raceMinutes = 0;
         raceStarted = 1;
-        raceOver = 0;
-        missileTravel = noMissile;
-        missileHitFrames = 0;
-        brakeHeld = 0;
         collisionsOn = 0;
-        msIntoSecond = 0;
         framesThisSecond = 0;
     }
 

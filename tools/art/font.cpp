@@ -79,6 +79,17 @@ void require(bool ok, const char* what) {
     }
 }
 
+// The colour view of an indexed strip, for the contact sheets and checks.
+void fillFromPalette(Bitmap& b) {
+    b.rgb.resize(size_t(stripW) * stripH * 3);
+    for (size_t i = 0; i < b.idx.size(); ++i) {
+        uint32_t c = b.palette[b.idx[i]];
+        b.rgb[i * 3] = uint8_t(c >> 16);
+        b.rgb[i * 3 + 1] = uint8_t(c >> 8);
+        b.rgb[i * 3 + 2] = uint8_t(c);
+    }
+}
+
 } // namespace
 
 Bitmap makeMenuFont() {
@@ -114,13 +125,7 @@ Bitmap makeMenuFont() {
         b.idx[size_t(x + 1 + g.w)] = marker;
         x += g.w + 2;
     }
-    b.rgb.resize(size_t(stripW) * stripH * 3);
-    for (size_t i = 0; i < b.idx.size(); ++i) {
-        uint32_t c = b.palette[b.idx[i]];
-        b.rgb[i * 3] = uint8_t(c >> 16);
-        b.rgb[i * 3 + 1] = uint8_t(c >> 8);
-        b.rgb[i * 3 + 2] = uint8_t(c);
-    }
+    fillFromPalette(b);
     return b;
 }
 
@@ -163,13 +168,7 @@ Bitmap makeRaceFont() {
         }
         x += g.w + 2;
     }
-    b.rgb.resize(size_t(stripW) * stripH * 3);
-    for (size_t i = 0; i < b.idx.size(); ++i) {
-        uint32_t c = b.palette[b.idx[i]];
-        b.rgb[i * 3] = uint8_t(c >> 16);
-        b.rgb[i * 3 + 1] = uint8_t(c >> 8);
-        b.rgb[i * 3 + 2] = uint8_t(c);
-    }
+    fillFromPalette(b);
     return b;
 }
 

@@ -52,9 +52,3 @@ int rowY(int j);
 void drawMenuFrame();
 // One frame of the key-capture screen, drawn and presented.
 void drawCaptureFrame();
-inline void menuFrame() {
-    drawMenuFrame();
-}
-inline void captureFrame() {
-    drawCaptureFrame();
-}

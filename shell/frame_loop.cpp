@@ -53,9 +53,9 @@ void runTick() {
         chooseMusic();
     }
     if (captureKeys == 1) {
-        captureFrame();
+        drawCaptureFrame();
     } else if (inMenus == 1) {
-        menuFrame();
+        drawMenuFrame();
     } else {
         raceFrame();
     }

@@ -61,6 +61,7 @@ enum class Variant { None, OddParity, Pulse };
 enum class SizeUnit { Plain, PlusHalf, AlongSegment };
 enum class Tunnel { None, Lined, Cut };
 
+// Members left out of a table row take these values: no structures.
 struct EnvironmentLook {
     int road;
     int markOffset;
@@ -68,21 +69,21 @@ struct EnvironmentLook {
     Variant variant;
     SizeUnit sizeUnit;
     Fade roadFade, sideFade, sceneryFade;
-    int verge;       // flat verge image, 0: none
-    int raisedVerge; // raised verge image, 0: none
-    WallLayer layers[5];
-    int layerCount;
+    int verge = 0;       // flat verge image, 0: none
+    int raisedVerge = 0; // raised verge image, 0: none
+    WallLayer layers[5] = {};
+    int layerCount = 0;
     SpriteRule sprites[3];
     int spriteCount;
     // Structures.
-    Tunnel tunnel;
-    int tunnelStyle;
-    int tunnelWall, ceiling, face, lintel;
-    bool ceilingKeyed;
-    bool ceilingParity; // source row v·parity + 1, else v + 1
-    bool ceilingLower;  // Salthiem paints its pair one row lower
-    bool gates;         // Scifloor's short gates on style 0
-    bool panels;        // Zone 528's side panels and pillars on style 1
+    Tunnel tunnel = Tunnel::None;
+    int tunnelStyle = -1;
+    int tunnelWall = 0, ceiling = 0, face = 0, lintel = 0;
+    bool ceilingKeyed = false;
+    bool ceilingParity = false; // source row v·parity + 1, else v + 1
+    bool ceilingLower = false;  // Salthiem paints its pair one row lower
+    bool gates = false;         // Scifloor's short gates on style 0
+    bool panels = false;        // Zone 528's side panels and pillars on style 1
 };
 
 extern const EnvironmentLook environmentLooks[10];

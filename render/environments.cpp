@@ -145,22 +145,8 @@ constexpr EnvironmentLook flatLook(int road, int verge) {
                            .sideFade = from8,
                            .sceneryFade = from8,
                            .verge = verge,
-                           .raisedVerge = 0,
-                           .layers = {},
-                           .layerCount = 0,
                            .sprites = {smallRock, largeRock},
-                           .spriteCount = 2,
-                           .tunnel = Tunnel::None,
-                           .tunnelStyle = -1,
-                           .tunnelWall = 0,
-                           .ceiling = 0,
-                           .face = 0,
-                           .lintel = 0,
-                           .ceilingKeyed = false,
-                           .ceilingParity = false,
-                           .ceilingLower = false,
-                           .gates = false,
-                           .panels = false};
+                           .spriteCount = 2};
 }
 
 constexpr EnvironmentLook hillLook(int road, int markOffset, int barrier, int tunnelWall,
@@ -174,7 +160,6 @@ constexpr EnvironmentLook hillLook(int road, int markOffset, int barrier, int tu
         .roadFade = never,
         .sideFade = never,
         .sceneryFade = never,
-        .verge = 0,
         .raisedVerge = 201,
         .layers =
             {W{barrier, {-0.5, 1}, {0.5, 1}, {-0.5, -3}, {0.5, 0}, 3, 1, LW::Always, LT::Barrier},
@@ -188,11 +173,8 @@ constexpr EnvironmentLook hillLook(int road, int markOffset, int barrier, int tu
         .ceiling = ceiling,
         .face = 205,
         .lintel = 207,
-        .ceilingKeyed = false,
         .ceilingParity = !salthiem,
-        .ceilingLower = salthiem,
-        .gates = false,
-        .panels = false};
+        .ceilingLower = salthiem};
 }
 
 // Zeroxan and Scifloor: a lower and an upper wall, lined tunnels on style 1.
@@ -208,8 +190,6 @@ constexpr EnvironmentLook walledLook(int road, int markOffset, Variant variant, 
         .roadFade = from10,
         .sideFade = from10,
         .sceneryFade = never,
-        .verge = 0,
-        .raisedVerge = 0,
         .layers = {W{lower, {-1, 1}, {1, 1}, {-1, -2}, {1, 0}, 3, 1, LW::Always, LT::Edges},
                    W{upper, {-2, 2}, {1, 1}, {-2, -1}, {2, -1}, 3, 1, upperWhen, LT::Edges}},
         .layerCount = 2,
@@ -223,9 +203,7 @@ constexpr EnvironmentLook walledLook(int road, int markOffset, Variant variant, 
         .lintel = lintel,
         .ceilingKeyed = true,
         .ceilingParity = true,
-        .ceilingLower = false,
-        .gates = gates,
-        .panels = false};
+        .gates = gates};
 }
 
 constexpr EnvironmentLook midwest{.road = 327,
@@ -237,22 +215,8 @@ constexpr EnvironmentLook midwest{.road = 327,
                                   .sideFade = {12, 8, 88},
                                   .sceneryFade = from8,
                                   .verge = 290,
-                                  .raisedVerge = 0,
-                                  .layers = {},
-                                  .layerCount = 0,
                                   .sprites = {midwestSprite(1, 288), midwestSprite(2, 289)},
-                                  .spriteCount = 2,
-                                  .tunnel = Tunnel::None,
-                                  .tunnelStyle = -1,
-                                  .tunnelWall = 0,
-                                  .ceiling = 0,
-                                  .face = 0,
-                                  .lintel = 0,
-                                  .ceilingKeyed = false,
-                                  .ceilingParity = false,
-                                  .ceilingLower = false,
-                                  .gates = false,
-                                  .panels = false};
+                                  .spriteCount = 2};
 
 constexpr EnvironmentLook zone528{
     .road = 323,
@@ -263,8 +227,6 @@ constexpr EnvironmentLook zone528{
     .roadFade = {10, 5, 45},
     .sideFade = {10, 5, 45},
     .sceneryFade = never,
-    .verge = 0,
-    .raisedVerge = 0,
     .layers = {W{326, {-1, 1}, {1, 1}, {-1, -2}, {1, 0}, 3, 1, LW::Unfaded, LT::Edges, 100},
                W{326, {-1, 1}, {1, 1}, {-1, -1}, {1, 0}, 2, 1, LW::Faded, LT::None, 100}},
     .layerCount = 2,
@@ -276,10 +238,7 @@ constexpr EnvironmentLook zone528{
     .ceiling = 285,
     .face = 278,
     .lintel = 286,
-    .ceilingKeyed = false,
     .ceilingParity = true,
-    .ceilingLower = false,
-    .gates = false,
     .panels = true};
 
 constexpr EnvironmentLook leaningLook(int road, const W* layers, int layerCount, Fade sceneryFade,
@@ -292,23 +251,9 @@ constexpr EnvironmentLook leaningLook(int road, const W* layers, int layerCount,
                          .roadFade = from10,
                          .sideFade = from10,
                          .sceneryFade = sceneryFade,
-                         .verge = 0,
-                         .raisedVerge = 0,
-                         .layers = {},
                          .layerCount = layerCount,
                          .sprites = {posts, second, third},
-                         .spriteCount = 3,
-                         .tunnel = Tunnel::None,
-                         .tunnelStyle = -1,
-                         .tunnelWall = 0,
-                         .ceiling = 0,
-                         .face = 0,
-                         .lintel = 0,
-                         .ceilingKeyed = false,
-                         .ceilingParity = false,
-                         .ceilingLower = false,
-                         .gates = false,
-                         .panels = false};
+                         .spriteCount = 3};
     for (int i = 0; i < layerCount; ++i) {
         look.layers[i] = layers[i];
     }

@@ -1,0 +1,129 @@
+// The man page, varlox(6): the options come from the option table, the rest
+// is written here.
+#include "platform/options.h"
+
+namespace {
+
+// Text as roff reads it literally: backslashes and hyphens escaped, and no
+// line that starts with a control character.
+std::string roff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) {
+        out.insert(0, "\\&");
+    }
+    return out;
+}
+
+const char* const header = R"(.SH NAME
+varlox \- futuristic ship\-racing game
+.SH SYNOPSIS
+.B varlox
+.RI [ OPTION ]...
+.br
+.B varlox \-\-headless \-\-ticks
+.I N
+.RI [ OPTION ]...
+.SH DESCRIPTION
+Varlox is a single\-player racing game: a hovering ship on a road drawn in
+pseudo\-3D, against up to four computer\-driven ships, with boosts and a
+missile, in ten environments.
+Practice races, an infinite race and pursuits; a career of 37 races that
+unlocks ships and tracks.
+.PP
+The game shows the picture of a 240\(mu320 handheld screen (or a smaller
+one), scaled by whole factors.
+The mouse is the stylus; the arrow keys steer, and the race actions can be
+bound to other keys in the game's settings.
+.PP
+With
+.BR \-\-headless ,
+the same game runs without a window or a sound device, on a virtual clock,
+reading its input from a script and writing screenshots and state dumps:
+the same options give byte\-identical pictures.
+.SH OPTIONS
+)";
+
+const char* const footer = R"(.SH INPUT SCRIPT
+Each line of the
+.B \-\-input
+file is one event before tick
+.IR T ;
+empty lines and lines starting with # are skipped.
+.TP
+.IR T " " down | up | press " " KEY
+A hardware key goes down, up, or both;
+.I KEY
+is Up, Down, Left, Right, A, B, C or Start.
+.TP
+.IR T " " tap | stylus\-down | stylus\-move | stylus\-up " " "X Y"
+The stylus at screen position
+.IR X , Y .
+.TP
+.IR T " " deactivate
+The window loses the focus.
+.TP
+.IR T " " about
+The About command.
+.SH FILES
+.TP
+.I Sounds/ Musics/
+The sound effects and music modules, beside the executable.
+.TP
+.I career.dat settings.ini
+Career progress and settings, in the game folder
+.RB ( \-\-game\-dir ,
+else the executable's folder), or in
+.I $XDG_DATA_HOME/varlox
+when that folder cannot be written.
+.SH EXIT STATUS
+0 on success, 1 when the game cannot start or a headless output cannot be
+written, 2 for a mistake on the command line or in the input script.
+)";
+
+} // namespace
+
+std::string manPage(const char* version) {
+    std::string out = ".TH VARLOX 6 \"\" \"Varlox ";
+    out += version;
+    out += "\" \"Games\"\n";
+    out += header;
+    for (OptionGroup group : {OptionGroup::General, OptionGroup::Window, OptionGroup::Headless}) {
+        switch (group) {
+        case OptionGroup::General:
+            out += ".SS General\n";
+            break;
+        case OptionGroup::Window:
+            out += ".SS Window\n";
+            break;
+        case OptionGroup::Headless:
+            out += ".SS Headless\n";
+            break;
+        }
+        for (int r = 0; r < optionRowCount; ++r) {
+            const OptionRow& row = optionRows[r];
+            if (row.group != group) {
+                continue;
+            }
+            out += ".TP\n\\fB";
+            if (row.alias != nullptr) {
+                out += roff(row.alias) + "\\fR, \\fB";
+            }
+            out += roff(row.name) + "\\fR";
+            if (row.value != nullptr) {
+                out += " \\fI" + roff(row.value) + "\\fR";
+            }
+            out += "\n" + roff(row.help) + "\n";
+        }
+    }
+    out += footer;
+    return out;
+}

@@ -1,5 +1,6 @@
 // The speaker: effect voices, their resampling, and the mix the device pulls.
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio.h"
 #include "audio/mixer.h"
@@ -32,6 +33,30 @@ bool deviceOpen = false;
 
 hssChannel channels[hssSpeaker::voiceCount];
 hssChannel detachedChannel;
+
+// The bus limiter: the game stacks effects freely (an explosion twice and an
+// impact in one frame), so the sum is turned down instead of squared off.
+// Below the knee it passes the mix untouched; above it the peak envelope
+// maps onto a curve that bends away toward the ceiling and never reaches full
+// scale. Peaks are caught on their first sample; the gain comes back over
+// about 80 ms. Only the audio thread touches the envelope.
+constexpr float limiterKnee = 20000.0f;
+constexpr float limiterCeiling = 31000.0f;
+float limiterEnvelope = 0.0f;
+std::atomic<bool> limiterReset{true}; // set by the stop calls: start afresh
+const float limiterRelease = std::exp(-1.0f / (0.08f * static_cast<float>(outputRate)));
+
+int16_t limit(int32_t sample) {
+    float level = std::fabs(static_cast<float>(sample));
+    limiterEnvelope = std::max(level, limiterEnvelope * limiterRelease);
+    if (limiterEnvelope <= limiterKnee) {
+        return static_cast<int16_t>(sample);
+    }
+    constexpr float room = limiterCeiling - limiterKnee;
+    float shaped = limiterKnee + room * (1.0f - std::exp((limiterKnee - limiterEnvelope) / room));
+    float out = static_cast<float>(sample) * (shaped / limiterEnvelope);
+    return static_cast<int16_t>(std::lround(out));
+}
 
 uint64_t stepFor(unsigned frequency) {
     uint64_t hz = std::min(frequency, highestFrequency);
@@ -86,8 +111,11 @@ void hssSpeaker::mix(int16_t* out, int frames) {
                 }
             }
         }
+        if (limiterReset.exchange(false, std::memory_order_relaxed)) {
+            limiterEnvelope = 0.0f;
+        }
         for (int i = 0; i < n; ++i) {
-            out[i] = static_cast<int16_t>(std::clamp(sum[i], -32768, 32767));
+            out[i] = limit(sum[i]);
         }
         out += n;
         frames -= n;
@@ -202,11 +230,13 @@ void hssSpeaker::stopSounds() {
     for (Voice& voice : voices) {
         voice.data = nullptr;
     }
+    limiterReset.store(true, std::memory_order_relaxed);
 }
 
 void hssSpeaker::stopMusics() {
     audioLog("stop-music");
     hssMusic::stopAll();
+    limiterReset.store(true, std::memory_order_relaxed);
 }
 
 hssChannel* hssSpeaker::channel(int voice) {

@@ -2,9 +2,11 @@
 // channels, and the game thread and audio thread working at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -156,16 +158,79 @@ TEST_F(AudioMixer, OneShotFreesItsVoiceWhenDone) {
     EXPECT_EQ(speaker.activeVoices(), 0);
 }
 
-TEST_F(AudioMixer, VoicesAddAndClip) {
-    hssSound loud("test");
+// Voices add exactly below the limiter's knee; a sum past full scale is bent
+// under it, keeps its sign, and the turned-down gain carries on to the next
+// samples instead of snapping back (no squared-off peaks).
+TEST_F(AudioMixer, VoicesAddAndLoudSumsAreLimitedBelowFullScale) {
+    hssSound quiet("quiet"), loud("loud");
+    loadWav(quiet, 1, 16, 22050, {9000, -9000, 100});
     loadWav(loud, 1, 16, 22050, {20000, -20000, 100});
+    quiet.loop(true);
     loud.loop(true);
-    ASSERT_GE(speaker.playSound(&loud, 0), 0);
-    ASSERT_GE(speaker.playSound(&loud, 0), 0);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_GE(speaker.playSound(&quiet, 0), 0);
+    }
+    std::vector<int16_t> sum = mixFrames(3);
+    EXPECT_EQ(sum[0], 18000);
+    EXPECT_EQ(sum[1], -18000);
+    EXPECT_EQ(sum[2], 200);
+
+    speaker.stopSounds();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_GE(speaker.playSound(&loud, 0), 0);
+    }
     std::vector<int16_t> out = mixFrames(3);
-    EXPECT_EQ(out[0], 32767);
-    EXPECT_EQ(out[1], -32768);
-    EXPECT_EQ(out[2], 200);
+    EXPECT_GT(out[0], 25000);
+    EXPECT_LT(out[0], 31500);
+    EXPECT_EQ(out[1], -out[0]);
+    EXPECT_GT(out[2], 100);
+    EXPECT_LT(out[2], 200);
+}
+
+// The stack an infinite race's crash plays in one frame: the explosion twice
+// and an impact over the engine loop, effects at full volume. Not even a
+// millisecond of it, counted over all its samples, may sit at full scale.
+TEST_F(AudioMixer, StackedCrashEffectsNeverSitAtFullScale) {
+    const std::string sounds = std::string(VARLOX_SOURCE_DIR) + "/assets/";
+    hssSound explosion("explosion"), impact("impact"), engine("engine");
+    ASSERT_EQ(explosion.load((sounds + "Sounds/sexpl.wav").c_str()), 1);
+    ASSERT_EQ(impact.load((sounds + "Sounds/sblam.wav").c_str()), 1);
+    ASSERT_EQ(engine.load((sounds + "embedded/engine.wav").c_str()), 1);
+    explosion.volume(64);
+    impact.volume(32);
+    engine.volume(24);
+    engine.loop(true);
+    struct Case {
+        const char* what;
+        unsigned effectsVolume;
+        int explosions;
+    };
+    const Case cases[] = {
+        {"two explosions and an impact, volume 64", 64, 2},
+        {"two explosions and an impact, volume 48", 48, 2},
+        {"three explosions and an impact, volume 64", 64, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        speaker.stopSounds();
+        speaker.volumeSounds(c.effectsVolume);
+        int engineVoice = speaker.playSound(&engine, 0);
+        ASSERT_GE(engineVoice, 0);
+        speaker.channel(engineVoice)->frequency(22050); // racing speed
+        for (int i = 0; i < c.explosions; ++i) {
+            ASSERT_GE(speaker.playSound(&explosion, 0), 0);
+        }
+        ASSERT_GE(speaker.playSound(&impact, 0), 0);
+        std::vector<int16_t> out = mixFrames(outputRate * 2);
+        int atFullScale = 0, loudest = 0;
+        for (int16_t s : out) {
+            atFullScale += (s >= 32767 || s <= -32767) ? 1 : 0;
+            loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+        }
+        EXPECT_LE(atFullScale, outputRate / 1000);
+        EXPECT_LT(loudest, 32767);
+        EXPECT_GT(loudest, 16000); // turned down, not silenced
+    }
 }
 
 TEST_F(AudioMixer, StopSoundsSilencesLoopsAndOneShots) {

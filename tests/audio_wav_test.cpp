@@ -14,11 +14,12 @@
 namespace {
 
 // Plays a loaded sound once at the output rate and returns what it sounded
-// like: the decoded samples as the mixer reads them.
+// like: the decoded samples as the mixer reads them, at half level (an exact
+// halving) so that full-scale samples stay under the output limiter's knee.
 std::vector<int16_t> playedSamples(hssSound& sound, int count) {
     speaker.stopSounds();
     speaker.volumeSounds(64);
-    sound.volume(64);
+    sound.volume(32);
     sound.loop(false);
     std::vector<int16_t> out(static_cast<size_t>(count));
     int voice = speaker.playSound(&sound, 0);
@@ -68,7 +69,7 @@ TEST(AudioWav, DecodesPcmToMono16) {
         ASSERT_EQ(sound.frames(), c.expected.size());
         std::vector<int16_t> out = playedSamples(sound, static_cast<int>(c.expected.size()));
         for (size_t i = 0; i < c.expected.size(); ++i) {
-            EXPECT_EQ(out[i], c.expected[i]) << "frame " << i;
+            EXPECT_EQ(out[i], c.expected[i] >> 1) << "frame " << i;
         }
     }
 }
@@ -141,7 +142,7 @@ TEST(AudioWav, SkipsOtherChunksWithTheirPadding) {
     image.insert(image.begin() + dataId, extra.begin(), extra.end());
     hssSound sound("test");
     ASSERT_EQ(loadExact(sound, image), 1);
-    EXPECT_EQ(playedSamples(sound, 4), (std::vector<int16_t>{100, 200, 300, 400}));
+    EXPECT_EQ(playedSamples(sound, 4), (std::vector<int16_t>{50, 100, 150, 200}));
 }
 
 TEST(AudioWav, EveryTruncationIsRefused) {

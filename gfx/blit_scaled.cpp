@@ -1,6 +1,7 @@
 // The base-100 scaled blitters: whole sprites and single rows.
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #include "gfx/pixel.h"
@@ -78,6 +79,48 @@ GFX_VECTOR_CLONES int scaledCore(Surface& dst, int x, int y, int w, int h, const
     return 1;
 }
 
+// Source columns of a row scaled to w pixels by a walker that starts
+// stepping, built once per width and kept: road rows come in a few hundred
+// widths, each drawn many times a second, and a row that starts off screen
+// just starts further into its table.
+constexpr int32_t cachedWidths = 2048;
+
+const uint8_t* rowColumns(int32_t w) {
+    static std::unique_ptr<uint8_t[]> tables[cachedWidths + 1];
+    if (w > cachedWidths) {
+        return nullptr;
+    }
+    std::unique_ptr<uint8_t[]>& table = tables[w];
+    if (!table) {
+        table.reset(new uint8_t[static_cast<size_t>(w)]);
+        gfx::Walker across;
+        across.start(w, false);
+        int32_t column = 0;
+        for (int32_t j = 0; j < w; ++j) {
+            // A base-100 walk never passes column 101.
+            table[static_cast<size_t>(j)] = static_cast<uint8_t>(column);
+            column += across.step();
+        }
+    }
+    return table.get();
+}
+
+template <class Op>
+GFX_VECTOR_CLONES void columnRun(uint16_t* d, int32_t xStep, const uint16_t* s, const uint8_t* map,
+                                 int n, int32_t last, const Op& op) {
+    // Columns past a narrow image's last one read its last one.
+    if (xStep == 1) {
+        for (int i = 0; i < n; ++i) {
+            d[i] = op(s[map[i] < last ? map[i] : last], d[i]);
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            uint16_t* p = d + static_cast<intptr_t>(i) * xStep;
+            *p = op(s[map[i] < last ? map[i] : last], *p);
+        }
+    }
+}
+
 // One destination row from source row srcRow, scaled across.
 template <class Op>
 int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* img, const Op& op) {
@@ -88,16 +131,13 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
     if (y > spriteBottom) {
         return 0;
     }
-    gfx::Walker across;
-    across.start(w, false);
-    int32_t column = 0;
+    const int32_t fullWidth = w;
+    int32_t hidden = 0;
     if (x < 0) {
         if (static_cast<int64_t>(w) + x < 0) {
             return 0;
         }
-        for (int32_t hidden = -x; hidden > 0; --hidden) {
-            column += across.step();
-        }
+        hidden = -x;
         w += x;
         x = 0;
     }
@@ -106,14 +146,27 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
         return 0;
     }
     columns = columns < gfx::maxRun ? columns : gfx::maxRun;
+    const uint16_t* source =
+        img->pixels + static_cast<intptr_t>(gfx::clampIndex(srcRow, img->height)) * img->width;
+    uint16_t* d = gfx::pixelAt(dst, x, y);
+    const uint8_t* table = rowColumns(fullWidth);
+    if (table != nullptr) {
+        columnRun(d, dst.xStep, source, table + hidden, columns, img->width - 1, op);
+        return 1;
+    }
+    // Rows too wide for the tables: the walker itself.
+    gfx::Walker across;
+    across.start(fullWidth, false);
+    int32_t column = 0;
+    for (; hidden > 0; --hidden) {
+        column += across.step();
+    }
     uint16_t map[gfx::maxRun]; // narrow indices gather faster
     for (int32_t j = 0; j < columns; ++j) {
         map[j] = static_cast<uint16_t>(gfx::clampIndex(column, img->width));
         column += across.step();
     }
-    const uint16_t* source =
-        img->pixels + static_cast<intptr_t>(gfx::clampIndex(srcRow, img->height)) * img->width;
-    gfx::mappedRunLoop(gfx::pixelAt(dst, x, y), dst.xStep, source, map, columns, op);
+    gfx::mappedRunLoop(d, dst.xStep, source, map, columns, op);
     return 1;
 }
 

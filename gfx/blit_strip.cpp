@@ -67,9 +67,12 @@ int stripCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int
 
 // Each pixel is tested against the clip width on its own; the source column
 // advances by the entries of one step-table row (steps null: one to one).
+// Walls pass a row of ones, so the columns up to the first other entry are a
+// straight run: each row copies its visible part of that run in one go.
 template <class Op>
-int slantedCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int n, int shift,
-                const int16_t* steps, int stored, const Op& op) {
+GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, const Image* img,
+                                  int n, int shift, const int16_t* steps, int stored,
+                                  const Op& op) {
     if (!gfx::drawable(dst) || !gfx::usable(img) || srcX < 1 || h < 1 || dst.bitsPerPixel != 16) {
         return 0;
     }
@@ -79,19 +82,41 @@ int slantedCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, i
     if (n <= 0 || rows <= 0) {
         return 0;
     }
+    // Strip column j reads srcX + j while every earlier entry is 1, and only
+    // inside the image.
+    int32_t straight = 0;
+    int32_t column = srcX; // the source column of strip column `straight`
+    while (straight < n && column < img->width) {
+        ++straight;
+        if (straight == n) {
+            break;
+        }
+        int32_t advance = steps != nullptr ? gfx::stepEntry(steps, stored, straight - 1) : 1;
+        if (advance != 1) {
+            column += advance;
+            break;
+        }
+        ++column;
+    }
     int64_t left = x;
     int32_t top = y > 0 ? y : 0;
     for (int32_t i = 0; i < rows; ++i) {
         const uint16_t* source = sourceRow(img, row);
         uint16_t* d = gfx::pixelAt(dst, 0, top + i);
-        int32_t column = srcX;
-        for (int32_t j = 0; j < n; ++j) {
-            int64_t cx = left + j;
-            if (cx >= 0 && cx < clipWidth) {
-                uint16_t* p = d + static_cast<intptr_t>(cx) * dst.xStep;
-                *p = op(source[gfx::clampIndex(column, img->width)], *p);
+        int64_t first = left < 0 ? -left : 0;
+        int64_t end = clipWidth - left < n ? clipWidth - left : n;
+        int64_t runEnd = end < straight ? end : straight;
+        if (first < runEnd) {
+            gfx::runLoop(d + (left + first) * dst.xStep, dst.xStep, source + srcX + first,
+                         static_cast<int>(runEnd - first), op);
+        }
+        int32_t c = column;
+        for (int32_t j = straight; j < end; ++j) {
+            if (j >= first) {
+                uint16_t* p = d + (left + j) * dst.xStep;
+                *p = op(source[gfx::clampIndex(c, img->width)], *p);
             }
-            column += steps != nullptr ? gfx::stepEntry(steps, stored, j) : 1;
+            c += steps != nullptr ? gfx::stepEntry(steps, stored, j) : 1;
         }
         row += down.step();
         left += shift;

@@ -18,18 +18,28 @@ const DeviceProfile& currentDevice();
 // Size of the picture the player sees (the raw frame in raw mode).
 int deviceScreenWidth();
 int deviceScreenHeight();
-// True once the game copied a frame in since the last call.
-void deviceNoteFramePresented();
-// Converts the display (or raw) frame memory to an upright row-major frame.
-void deviceCaptureUpright(std::vector<uint16_t>& out, bool fromRaw);
 bool deviceIs565();
+// Pixels in the device's frame block (its display memory, from the lowest
+// offset to the highest).
+size_t deviceFramePixels();
+// Offset of pixel (0, 0) from the start of the device's frame block.
+long deviceOriginOffset();
+// Copies a frame block shaped like the device's display memory into that
+// memory, so that platformLastFrame shows it (for a backend that presented
+// the frame from memory of its own).
+void deviceStoreFrame(const uint16_t* block);
 
 // --- backends ---
 struct Backend {
     bool (*getMessage)(Message* message);
     uint32_t (*ticks)();
     void (*sleep)(uint32_t ms);
-    void (*framePresented)(const std::vector<uint16_t>& upright, int width, int height);
+    // Presenting. beginDraw (optional): a block shaped like the device's
+    // display memory that the game's frame is copied into, instead of the
+    // device's own memory (null for that too). framePresented: the frame is
+    // in (in the raw frame buffer when fromRaw); show it.
+    uint16_t* (*beginDraw)();
+    void (*framePresented)(bool fromRaw);
     void (*paintLoading)(const char* text);
     void (*showAbout)();
     bool (*openAudio)(int rate, AudioMixFunction mix);

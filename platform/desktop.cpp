@@ -21,9 +21,19 @@ SDL_AudioDeviceID audioDevice = 0;
 AudioMixFunction mixer = nullptr;
 uint32_t periodMs = 33;
 uint32_t nextTimer = 0;
-std::vector<uint16_t> shown; // the last frame, kept for redraws
-int shownWidth = 0;
-int shownHeight = 0;
+// The streaming texture holds the display memory as the device lays it out,
+// so a frame is one copy into the locked texture. Its pixel (0, 0) sits at
+// textureOrigin + x * textureXStep + y * textureYStep; a rotated device's
+// texture is turned upright when it is drawn.
+int textureWidth = 0;
+int textureHeight = 0;
+long textureOrigin = 0;
+int textureXStep = 1;
+int textureYStep = 0;
+double textureAngle = 0.0;
+bool textureIsMemory = false; // shaped like the device's display memory
+bool frameLocked = false;     // the game is copying a frame into the texture
+bool frameShown = false;      // the texture holds a picture
 int padStickX = 0;
 int padStickY = 0;
 bool leftButtonDown = false;
@@ -40,17 +50,76 @@ void sleepMs(uint32_t ms) {
 void redraw() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    if (!shown.empty()) {
-        SDL_UpdateTexture(texture, nullptr, shown.data(), shownWidth * 2);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    if (frameShown) {
+        // The texture's own size, centred on the picture and turned upright.
+        int width = deviceScreenWidth();
+        int height = deviceScreenHeight();
+        SDL_Rect to{(width - textureWidth) / 2, (height - textureHeight) / 2, textureWidth,
+                    textureHeight};
+        if (textureAngle == 0.0) {
+            SDL_RenderCopy(renderer, texture, nullptr, &to);
+        } else {
+            SDL_RenderCopyEx(renderer, texture, nullptr, &to, textureAngle, nullptr, SDL_FLIP_NONE);
+        }
     }
     SDL_RenderPresent(renderer);
 }
 
-void framePresented(const std::vector<uint16_t>& upright, int width, int height) {
-    shown = upright;
-    shownWidth = width;
-    shownHeight = height;
+// The locked texture as the device's display memory, when its rows are
+// exactly as long as the device's; null otherwise.
+uint16_t* beginDraw() {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!textureIsMemory || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return nullptr;
+    }
+    if (pitch != textureWidth * 2) {
+        SDL_UnlockTexture(texture);
+        return nullptr;
+    }
+    frameLocked = true;
+    return static_cast<uint16_t*>(pixels);
+}
+
+// Writes an upright picture into the texture (the loading text, the raw
+// frame buffer, and a frame the game could not copy into the texture).
+void writeUpright(const uint16_t* upright, int pitch) {
+    void* pixels = nullptr;
+    int bytes = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &bytes) != 0) {
+        return;
+    }
+    uint16_t* out = static_cast<uint16_t*>(pixels);
+    int width = deviceScreenWidth();
+    int height = deviceScreenHeight();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            long o = textureOrigin + static_cast<long>(x) * textureXStep +
+                     static_cast<long>(y) * textureYStep;
+            out[(o / textureWidth) * (bytes / 2) + o % textureWidth] =
+                upright[static_cast<size_t>(y) * static_cast<size_t>(pitch) +
+                        static_cast<size_t>(x)];
+        }
+    }
+    SDL_UnlockTexture(texture);
+}
+
+void framePresented(bool fromRaw) {
+    if (frameLocked) {
+        frameLocked = false;
+        SDL_UnlockTexture(texture);
+    } else if (fromRaw) {
+        writeUpright(platformRawFrameInfo().frame, deviceScreenWidth());
+    } else {
+        int width = 0;
+        int height = 0;
+        const uint16_t* frame = platformLastFrame(&width, &height);
+        if (frame == nullptr) {
+            return;
+        }
+        writeUpright(frame, width);
+    }
+    frameShown = true;
     redraw();
 }
 
@@ -89,7 +158,9 @@ void paintLoading(const char* text) {
             }
         }
     }
-    framePresented(frame, width, height);
+    writeUpright(frame.data(), width);
+    frameShown = true;
+    redraw();
 }
 
 void showAbout() {
@@ -397,8 +468,44 @@ bool getMessage(Message* message) {
     }
 }
 
+// The texture's shape: the device's display memory (upright, or a panel
+// turned a quarter clockwise), or the upright picture in raw mode.
+void chooseTextureShape() {
+    int width = deviceScreenWidth();
+    int height = deviceScreenHeight();
+    DisplayProperties d = platformDisplayProperties();
+    int xStep = d.xPitch / 2;
+    int yStep = d.yPitch / 2;
+    textureWidth = width;
+    textureHeight = height;
+    textureOrigin = 0;
+    textureXStep = 1;
+    textureYStep = width;
+    textureAngle = 0.0;
+    textureIsMemory = false;
+    if (platformRawFrameInfo().width != 0) {
+        return;
+    }
+    if (xStep == 1 && yStep == width) {
+        textureIsMemory = true;
+        return;
+    }
+    if (xStep == -height && yStep == 1 &&
+        deviceFramePixels() == static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        // Picture x runs up the panel's rows, picture y along them.
+        textureWidth = height;
+        textureHeight = width;
+        textureOrigin = deviceOriginOffset();
+        textureXStep = xStep;
+        textureYStep = yStep;
+        textureAngle = 90.0;
+        textureIsMemory = true;
+    }
+}
+
 const Backend desktopBackend = {
-    getMessage, ticks, sleepMs, framePresented, paintLoading, showAbout, openAudio, closeAudio,
+    getMessage,   ticks,     sleepMs,   beginDraw,  framePresented,
+    paintLoading, showAbout, openAudio, closeAudio,
 };
 
 } // namespace
@@ -443,10 +550,11 @@ bool desktopStart(const DesktopOptions& o) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         }
     }
+    chooseTextureShape();
     if (renderer != nullptr) {
         texture = SDL_CreateTexture(renderer,
                                     deviceIs565() ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+                                    SDL_TEXTUREACCESS_STREAMING, textureWidth, textureHeight);
     }
     if (texture == nullptr) {
         std::fprintf(stderr, "varlox: no display available (%s)\n", SDL_GetError());

@@ -30,9 +30,12 @@ std::vector<uint16_t> rawMemory;
 bool displayOpen = false;
 bool inputOpen = false;
 
+// The upright picture, made from the display memory only when asked for
+// and only where that memory is not upright already.
 std::vector<uint16_t> lastFrame;
-int lastWidth = 0;
-int lastHeight = 0;
+unsigned framesShown = 0;
+unsigned framesConverted = 0;
+bool lastFromRaw = false;
 
 const Backend* activeBackend = &headlessBackend;
 std::deque<Message> posted;
@@ -67,6 +70,8 @@ bool platformUseDevice(const char* profile) {
         if (std::strcmp(p.name, profile) == 0) {
             device = &p;
             prepareMemory();
+            framesShown = 0;
+            framesConverted = 0;
             return true;
         }
     }
@@ -85,24 +90,48 @@ bool deviceIs565() {
     return (device->display.formatFlags & 0x80) != 0;
 }
 
-void deviceCaptureUpright(std::vector<uint16_t>& out, bool fromRaw) {
+size_t deviceFramePixels() {
+    if (displayMemory.empty()) {
+        prepareMemory();
+    }
+    return displayMemory.size();
+}
+
+long deviceOriginOffset() {
+    if (displayMemory.empty()) {
+        prepareMemory();
+    }
+    return displayOrigin - displayMemory.data();
+}
+
+void deviceStoreFrame(const uint16_t* block) {
+    std::memcpy(displayMemory.data(), block, deviceFramePixels() * sizeof(uint16_t));
+}
+
+namespace {
+
+// True where the display memory is the upright picture, row after row.
+bool uprightMemory() {
+    const DisplayProperties& d = device->display;
+    return d.xPitch == 2 && d.yPitch == static_cast<int32_t>(d.width) * 2;
+}
+
+void convertUpright() {
     int width = deviceScreenWidth();
     int height = deviceScreenHeight();
-    out.resize(static_cast<size_t>(width * height));
-    if (fromRaw) {
-        std::memcpy(out.data(), rawMemory.data(), out.size() * 2);
-        return;
-    }
+    lastFrame.resize(static_cast<size_t>(width * height));
     const DisplayProperties& d = device->display;
     int xStep = d.xPitch / 2;
     int yStep = d.yPitch / 2;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            out[static_cast<size_t>(y * width + x)] =
+            lastFrame[static_cast<size_t>(y * width + x)] =
                 displayOrigin[static_cast<long>(x) * xStep + static_cast<long>(y) * yStep];
         }
     }
 }
+
+} // namespace
 
 DisplayProperties platformDisplayProperties() {
     return device->display;
@@ -148,16 +177,21 @@ void platformCloseInput() {
 void platformSuspend() {}
 
 uint16_t* platformBeginDraw() {
-    return displayOpen ? displayOrigin : nullptr;
+    if (!displayOpen) {
+        return nullptr;
+    }
+    // The frame goes straight to what the display shows when the backend
+    // has such memory: one copy per frame.
+    uint16_t* block = activeBackend->beginDraw != nullptr ? activeBackend->beginDraw() : nullptr;
+    return block != nullptr ? block + deviceOriginOffset() : displayOrigin;
 }
 
 namespace {
 void framePresented(bool fromRaw) {
-    deviceCaptureUpright(lastFrame, fromRaw);
-    lastWidth = deviceScreenWidth();
-    lastHeight = deviceScreenHeight();
+    ++framesShown;
+    lastFromRaw = fromRaw;
     if (activeBackend != nullptr && activeBackend->framePresented != nullptr) {
-        activeBackend->framePresented(lastFrame, lastWidth, lastHeight);
+        activeBackend->framePresented(fromRaw);
     }
 }
 } // namespace
@@ -177,9 +211,24 @@ void platformRawFrameWritten() {
 }
 
 const uint16_t* platformLastFrame(int* width, int* height) {
-    *width = lastWidth;
-    *height = lastHeight;
-    return lastFrame.empty() ? nullptr : lastFrame.data();
+    if (framesShown == 0) {
+        *width = 0;
+        *height = 0;
+        return nullptr;
+    }
+    *width = deviceScreenWidth();
+    *height = deviceScreenHeight();
+    if (lastFromRaw) {
+        return rawMemory.data();
+    }
+    if (uprightMemory()) {
+        return displayOrigin;
+    }
+    if (framesConverted != framesShown) {
+        convertUpright();
+        framesConverted = framesShown;
+    }
+    return lastFrame.data();
 }
 
 // Pocket PC codes: the d-pad's virtual keys, the application keys and the

@@ -111,10 +111,14 @@ void sleepMs(uint32_t ms) {
     clockMs += ms;
 }
 
-void framePresented(const std::vector<uint16_t>& upright, int width, int height) {
+void framePresented(bool) {
     if (options.framesDir.empty()) {
         return;
     }
+    int width = 0;
+    int height = 0;
+    const uint16_t* frame = platformLastFrame(&width, &height);
+    std::vector<uint16_t> upright(frame, frame + width * height);
     ++frameCount;
     char name[32];
     std::snprintf(name, sizeof(name), "/%06d.png", frameCount);
@@ -245,7 +249,7 @@ bool openAudio(int, AudioMixFunction) {
 } // namespace
 
 const Backend headlessBackend = {
-    getMessage, ticks, sleepMs, framePresented, nullptr, nullptr, openAudio, nullptr,
+    getMessage, ticks, sleepMs, nullptr, framePresented, nullptr, nullptr, openAudio, nullptr,
 };
 
 bool headlessLoadInput(const std::string& path, std::string* error) {

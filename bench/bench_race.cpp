@@ -1,0 +1,223 @@
+// Whole race frames: a scripted practice race in each environment and on each
+// display layout, simulation, drawing and presenting timed apart, and a memcpy
+// of one frame timed in the same run. The ratio (simulation + drawing, which
+// presents) over the memcpy is what the frame costs in frame copies.
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "gfx/gfx.h"
+#include "race/race.h"
+#include "render/render.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char* const devices[] = {"240x320", "240x240", "176x220", "raw", "240x320-rotated"};
+const char* const environmentNames[] = {"Ornixan",  "Dakhonhill", "Sulfonys", "Zeroxan",
+                                        "Midwest",  "Zone528",    "Scifloor", "TheEarth",
+                                        "Salthiem", "WinterPark"};
+
+// Thread CPU time: other programs on the machine do not count.
+double nowUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+double median(std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+const char* bootedDevice = nullptr;
+
+// Start-up as the game runs it, on the headless display of one device.
+void boot(const char* device) {
+    if (bootedDevice != nullptr && std::strcmp(bootedDevice, device) == 0) {
+        return;
+    }
+    bootedDevice = device;
+    platformUseDevice(device);
+    // The layout values start-up adjusts from the 240x320 defaults.
+    screenWidth = 240;
+    screenHeight = 320;
+    viewBottom = 256;
+    centerX = 120;
+    layoutShift = 0;
+    rawFrameBuffer = 0;
+    initSurfaces();
+    startUp();
+    const int16_t keys[7] = {37, 39, 66, 70, 27, 38, 40};
+    std::memcpy(keyBindings, keys, sizeof(keys));
+}
+
+void key(int type, int code) {
+    windowProc(Message{type, code, 0, 0});
+}
+
+// One frame of the frame loop's race branch on the virtual clock.
+void clockFrame() {
+    platformSleep(33);
+    if (lastFrameTick == 0) {
+        lastFrameTick = platformTicks();
+    }
+    ++framesThisSecond;
+    uint32_t now = platformTicks();
+    frameMs = now - lastFrameTick;
+    lastFrameTick = platformTicks();
+    msIntoSecond = now - lastSecondTick;
+}
+
+// The script: throttle held, a boost, a missile, steering both ways (into
+// the walls), braking.
+void scriptedInput(int frame) {
+    switch (frame) {
+    case 0:
+        key(MsgKeyDown, 38);
+        break;
+    case 120:
+        key(MsgKeyDown, 39);
+        break;
+    case 150:
+        key(MsgKeyUp, 39);
+        break;
+    case 160:
+        key(MsgKeyDown, 66);
+        key(MsgKeyUp, 66);
+        break;
+    case 170:
+        key(MsgKeyDown, 70);
+        key(MsgKeyUp, 70);
+        break;
+    case 220:
+        key(MsgKeyDown, 37);
+        break;
+    case 300:
+        key(MsgKeyUp, 37);
+        break;
+    case 330:
+        key(MsgKeyDown, 40);
+        break;
+    case 345:
+        key(MsgKeyUp, 40);
+        break;
+    default:
+        break;
+    }
+}
+
+constexpr int raceFrames = 450;
+
+void raceFrame(benchmark::State& state, const char* device, int environment) {
+    boot(device);
+    const size_t framePixels = static_cast<size_t>(backBuffer.maxOffset - backBuffer.minOffset) + 1;
+    std::vector<uint16_t> from(framePixels, 0x1234), to(framePixels);
+    double sim = 0, draw = 0, present = 0;
+    std::vector<double> copies;
+    int frames = 0;
+    for (auto _ : state) {
+        gameSrand(1234);
+        startRace(0, -1, 1000, environment);
+        lastFrameTick = 0;
+        for (int f = 0; f < raceFrames; ++f) {
+            scriptedInput(f);
+            clockFrame();
+            double t0 = nowUs();
+            raceSimulationStep();
+            double t1 = nowUs();
+            drawRaceFrame();
+            double t2 = nowUs();
+            presentFrame();
+            double t3 = nowUs();
+            std::memcpy(to.data(), from.data(), framePixels * sizeof(uint16_t));
+            benchmark::ClobberMemory();
+            double t4 = nowUs();
+            sim += t1 - t0;
+            draw += t2 - t1;
+            present += t3 - t2;
+            copies.push_back(t4 - t3);
+            ++frames;
+        }
+        key(MsgKeyUp, 38);
+    }
+    // Single copies are too short for the clock: time a batch as well.
+    double batch0 = nowUs();
+    for (int i = 0; i < 200; ++i) {
+        std::memcpy(to.data(), from.data(), framePixels * sizeof(uint16_t));
+        benchmark::ClobberMemory();
+    }
+    double copy = std::min(median(copies), (nowUs() - batch0) / 200.0);
+    double frameUs = (sim + draw) / frames;
+    state.counters["sim_us"] = sim / frames;
+    state.counters["draw_us"] = draw / frames;
+    state.counters["present_us"] = present / frames;
+    state.counters["memcpy_us"] = copy;
+    state.counters["frame_x_memcpy"] = frameUs / copy;
+    state.counters["present_x_memcpy"] = present / frames / copy;
+}
+
+long residentKb() {
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f != nullptr) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// 100,000 ticks of an infinite race (the race goes on drawing after the
+// edge ends it). Resident memory after the first thousand ticks and at the
+// end: anything the frames keep allocating shows as growth, and the run is
+// marked failed past a megabyte.
+void infiniteRaceMemory(benchmark::State& state) {
+    boot("240x320");
+    long before = 0, after = 0;
+    for (auto _ : state) {
+        gameSrand(99);
+        startRace(1, -1, 1000, 3);
+        lastFrameTick = 0;
+        key(MsgKeyDown, 38);
+        for (int tick = 1; tick <= 100000; ++tick) {
+            clockFrame();
+            raceStep();
+            if (tick == 1000) {
+                before = residentKb();
+            }
+        }
+        after = residentKb();
+        key(MsgKeyUp, 38);
+    }
+    state.counters["rss_kb_at_1000"] = static_cast<double>(before);
+    state.counters["rss_growth_kb"] = static_cast<double>(after - before);
+    if (after - before > 1024) {
+        state.SkipWithError("resident memory grew by more than 1 MB over 99,000 ticks");
+    }
+}
+
+const bool registered = [] {
+    for (const char* device : devices) {
+        for (int e = 0; e < 10; ++e) {
+            std::string name = std::string("raceFrame/") + device + "/" + environmentNames[e];
+            benchmark::RegisterBenchmark(name.c_str(), raceFrame, device, e)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RegisterBenchmark("infiniteRaceMemory", infiniteRaceMemory)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+} // namespace

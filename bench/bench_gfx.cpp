@@ -1,11 +1,18 @@
-// Graphics library against SDL2's own software blitters and memcpy, on the
-// same pixels: a full-screen 240 x 320 sprite in the 565 layout. SDL2 is
-// linked here for comparison only.
+// The blitters against SDL2's fastest software path for the same work, on the
+// game's own bitmaps in the 565 layout: the ship sheets and the explosion
+// (colour-keyed sprites), the menu plates (blended), the roadside sprites and
+// the road (scaled). SDL2 is linked here for comparison only. For keyed
+// sprites SDL's best is its run-length path (SDL_SetSurfaceRLE), measured
+// next to its plain colour-keyed blit; blends use per-surface alpha, whose
+// 50 % case SDL has a special path for.
+//
+// The tint (text and shadows: the destination mixed toward a colour by the
+// source's blue field) has no SDL2 counterpart (colour modulation multiplies
+// the source instead), so it is timed on its own, against memcpy.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -17,15 +24,21 @@ namespace {
 constexpr int screenW = 240;
 constexpr int screenH = 320;
 
-// One set of pictures for both libraries.
+// Where a batch of sprites lands: spread over the screen, all inside it.
+struct Placement {
+    int x, y, sx, sy, w, h;
+};
+
 struct Scene {
-    std::vector<uint16_t> spritePixels;
-    Image sprite{};
-    std::vector<uint16_t> blockPixels; // 100 x 100 for the scaled blits
-    Image block{};
-    SDL_Surface* sdlSprite = nullptr;
-    SDL_Surface* sdlBlock = nullptr;
+    Image* shipSheet = nullptr; // 192 x 44: three 64 x 44 frames
+    Image* explosion = nullptr; // 56 x 448: eight 56 x 56 frames
+    Image* plate = nullptr;     // 170 x 160 ship-page panel
+    Image* exitPicture = nullptr;
+    Image* sprite = nullptr; // 100 x 101 roadside sprite
+    Image* road = nullptr;   // 100 x 200 road texture
+    Image* font = nullptr;   // 1212 x 14 race font strip
     SDL_Surface* sdlScreen = nullptr;
+    std::vector<Placement> sprites; // ship frames and explosion frames
 
     Scene() {
         platformUseDevice("240x320");
@@ -34,36 +47,30 @@ struct Scene {
         allocSurfaceBuffer(backBuffer);
         allocSurfaceBuffer(backdrop);
         colourKey = packColour(backBuffer, 0x800080);
-
-        // Opaque pixels with a third of them transparent, in runs like a
-        // sprite's outline.
-        std::mt19937 random(7);
-        auto fill = [&](std::vector<uint16_t>& pixels, Image& image, int w, int h) {
-            pixels.resize(static_cast<size_t>(w) * h);
-            for (size_t i = 0; i < pixels.size(); ++i) {
-                bool transparent = (i / 7 + random() % 3) % 3 == 0;
-                pixels[i] = transparent ? colourKey : packColour(backBuffer, random() & 0xFFFFFF);
-            }
-            image = Image{pixels.data(), w, h};
-        };
-        fill(spritePixels, sprite, screenW, screenH);
-        fill(blockPixels, block, 100, 100);
-        sdlSprite = toSdl(sprite);
-        sdlBlock = toSdl(block);
+        shipSheet = loadImage(backBuffer, 211);
+        explosion = loadImage(backBuffer, 216);
+        plate = loadImage(backBuffer, 300);
+        exitPicture = loadImage(backBuffer, 302);
+        sprite = loadImage(backBuffer, 217);
+        road = loadImage(backBuffer, 321);
+        font = loadImage(backBuffer, 254);
         sdlScreen = SDL_CreateRGBSurfaceWithFormat(0, screenW, screenH, 16, SDL_PIXELFORMAT_RGB565);
-        for (size_t i = 0; i < spritePixels.size(); ++i) {
+        for (size_t i = 0; i < static_cast<size_t>(screenW * screenH); ++i) {
             backBuffer.buffer[i] = static_cast<uint16_t>(i * 2654435761u);
             backdrop.buffer[i] = static_cast<uint16_t>(i);
         }
-    }
-    static SDL_Surface* toSdl(const Image& image) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 16,
-                                                        SDL_PIXELFORMAT_RGB565);
-        for (int y = 0; y < image.height; ++y) {
-            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                        image.pixels + y * image.width, static_cast<size_t>(image.width) * 2);
+        std::memcpy(sdlScreen->pixels, backBuffer.buffer, screenW * screenH * 2);
+        // The three frames of a ship sheet and the eight explosion frames,
+        // as a race draws them, twice over.
+        for (int copy = 0; copy < 2; ++copy) {
+            for (int f = 0; f < 3; ++f) {
+                sprites.push_back({10 + 70 * f, 20 + 150 * copy, 64 * f, 0, 64, 44});
+            }
+            for (int f = 0; f < 8; ++f) {
+                sprites.push_back(
+                    {5 + 58 * (f % 4), 70 + 60 * (f / 4) + 150 * copy, 0, 56 * f, 56, 56});
+            }
         }
-        return s;
     }
 };
 
@@ -72,130 +79,234 @@ Scene& scene() {
     return s;
 }
 
-void screenPixels(benchmark::State& state, int64_t pixels) {
-    state.SetItemsProcessed(state.iterations() * pixels);
+SDL_Surface* toSdl(const Image* image) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 16, SDL_PIXELFORMAT_RGB565);
+    for (int y = 0; y < image->height; ++y) {
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
+                    image->pixels + y * image->width, static_cast<size_t>(image->width) * 2);
+    }
+    return s;
 }
 
-// --- keyed copy ---
+int64_t spritePixels(const Scene& s) {
+    int64_t n = 0;
+    for (const Placement& p : s.sprites) {
+        n += static_cast<int64_t>(p.w) * p.h;
+    }
+    return n;
+}
+
+// --- colour-keyed sprites: ship frames and explosion frames ---
 
 void keyedOurs(benchmark::State& state) {
     Scene& s = scene();
     for (auto _ : state) {
-        blitKeyed(backBuffer, 0, 0, screenW, screenH, &s.sprite, colourKey, 0, 0);
+        for (const Placement& p : s.sprites) {
+            const Image* img = p.h == 44 ? s.shipSheet : s.explosion;
+            blitKeyed(backBuffer, p.x, p.y, p.w, p.h, img, colourKey, p.sx, p.sy);
+        }
         benchmark::ClobberMemory();
     }
-    screenPixels(state, screenW * screenH);
+    state.SetItemsProcessed(state.iterations() * spritePixels(s));
 }
 
+// range(0): 1 with SDL's run-length encoding, 0 without.
 void keyedSdl(benchmark::State& state) {
     Scene& s = scene();
-    SDL_SetColorKey(s.sdlSprite, SDL_TRUE, colourKey);
-    SDL_SetSurfaceBlendMode(s.sdlSprite, SDL_BLENDMODE_NONE);
+    SDL_Surface* ship = toSdl(s.shipSheet);
+    SDL_Surface* explosion = toSdl(s.explosion);
+    for (SDL_Surface* surface : {ship, explosion}) {
+        SDL_SetColorKey(surface, SDL_TRUE, colourKey);
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_SetSurfaceRLE(surface, static_cast<int>(state.range(0)));
+    }
     for (auto _ : state) {
-        SDL_BlitSurface(s.sdlSprite, nullptr, s.sdlScreen, nullptr);
+        for (const Placement& p : s.sprites) {
+            SDL_Rect from{p.sx, p.sy, p.w, p.h};
+            SDL_Rect to{p.x, p.y, p.w, p.h};
+            SDL_BlitSurface(p.h == 44 ? ship : explosion, &from, s.sdlScreen, &to);
+        }
         benchmark::ClobberMemory();
     }
-    SDL_SetColorKey(s.sdlSprite, SDL_FALSE, 0);
-    screenPixels(state, screenW * screenH);
+    SDL_FreeSurface(ship);
+    SDL_FreeSurface(explosion);
+    state.SetItemsProcessed(state.iterations() * spritePixels(s));
 }
 
-// --- blended copy: 25 percent of the destination shows through ---
+// --- blended plates: range(0) is the share of the destination showing
+// through (25: the ship pages' panel; 50: SDL's special case) ---
 
 void blendOurs(benchmark::State& state) {
     Scene& s = scene();
+    int p = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        blitBlend(backBuffer, 0, 0, screenW, screenH, &s.sprite, 25, 0xFFFF, 0, 0);
+        blitBlend(backBuffer, 35, 68, 170, 160, s.plate, p, 0xFFFF, 0, 0);
+        blitBlend(backBuffer, 32, 92, 176, 135, s.exitPicture, p, 0xFFFF, 0, 0);
         benchmark::ClobberMemory();
     }
-    screenPixels(state, screenW * screenH);
+    state.SetItemsProcessed(state.iterations() * (170 * 160 + 176 * 135));
 }
 
-void blendKeyedOurs(benchmark::State& state) {
-    Scene& s = scene();
-    for (auto _ : state) {
-        blitBlend(backBuffer, 0, 0, screenW, screenH, &s.sprite, 25, colourKey, 0, 0);
-        benchmark::ClobberMemory();
-    }
-    screenPixels(state, screenW * screenH);
+Uint8 sdlAlpha(int percent) {
+    // SDL's alpha is the source's share out of 255; 50 % is its 128 case.
+    return percent == 50 ? 128 : static_cast<Uint8>((100 - percent) * 255 / 100);
 }
 
 void blendSdl(benchmark::State& state) {
     Scene& s = scene();
-    SDL_SetSurfaceBlendMode(s.sdlSprite, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceAlphaMod(s.sdlSprite, 191);
+    SDL_Surface* plate = toSdl(s.plate);
+    SDL_Surface* exitPicture = toSdl(s.exitPicture);
+    for (SDL_Surface* surface : {plate, exitPicture}) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(surface, sdlAlpha(static_cast<int>(state.range(0))));
+    }
+    SDL_Rect plateAt{35, 68, 170, 160};
+    SDL_Rect exitAt{32, 92, 176, 135};
     for (auto _ : state) {
-        SDL_BlitSurface(s.sdlSprite, nullptr, s.sdlScreen, nullptr);
+        SDL_BlitSurface(plate, nullptr, s.sdlScreen, &plateAt);
+        SDL_BlitSurface(exitPicture, nullptr, s.sdlScreen, &exitAt);
         benchmark::ClobberMemory();
     }
-    SDL_SetSurfaceAlphaMod(s.sdlSprite, 255);
-    SDL_SetSurfaceBlendMode(s.sdlSprite, SDL_BLENDMODE_NONE);
-    screenPixels(state, screenW * screenH);
+    SDL_FreeSurface(plate);
+    SDL_FreeSurface(exitPicture);
+    state.SetItemsProcessed(state.iterations() * (170 * 160 + 176 * 135));
+}
+
+// --- blended keyed sprites: faded ships and explosions, half through ---
+
+void blendKeyedOurs(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        for (const Placement& p : s.sprites) {
+            const Image* img = p.h == 44 ? s.shipSheet : s.explosion;
+            blitBlend(backBuffer, p.x, p.y, p.w, p.h, img, 50, colourKey, p.sx, p.sy);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * spritePixels(s));
 }
 
 void blendKeyedSdl(benchmark::State& state) {
     Scene& s = scene();
-    SDL_SetColorKey(s.sdlSprite, SDL_TRUE, colourKey);
-    SDL_SetSurfaceBlendMode(s.sdlSprite, SDL_BLENDMODE_BLEND);
-    SDL_SetSurfaceAlphaMod(s.sdlSprite, 191);
+    SDL_Surface* ship = toSdl(s.shipSheet);
+    SDL_Surface* explosion = toSdl(s.explosion);
+    for (SDL_Surface* surface : {ship, explosion}) {
+        SDL_SetColorKey(surface, SDL_TRUE, colourKey);
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(surface, 128);
+        SDL_SetSurfaceRLE(surface, static_cast<int>(state.range(0)));
+    }
     for (auto _ : state) {
-        SDL_BlitSurface(s.sdlSprite, nullptr, s.sdlScreen, nullptr);
+        for (const Placement& p : s.sprites) {
+            SDL_Rect from{p.sx, p.sy, p.w, p.h};
+            SDL_Rect to{p.x, p.y, p.w, p.h};
+            SDL_BlitSurface(p.h == 44 ? ship : explosion, &from, s.sdlScreen, &to);
+        }
         benchmark::ClobberMemory();
     }
-    SDL_SetSurfaceAlphaMod(s.sdlSprite, 255);
-    SDL_SetSurfaceBlendMode(s.sdlSprite, SDL_BLENDMODE_NONE);
-    SDL_SetColorKey(s.sdlSprite, SDL_FALSE, 0);
-    screenPixels(state, screenW * screenH);
+    SDL_FreeSurface(ship);
+    SDL_FreeSurface(explosion);
+    state.SetItemsProcessed(state.iterations() * spritePixels(s));
 }
 
-// --- tinted copy (text) ---
+// --- scaled: a roadside sprite at the sizes a segment gives it (range(0) 1:
+// keyed as the game draws it, 0: unkeyed), and road rows ---
 
-void tintOurs(benchmark::State& state) {
-    Scene& s = scene();
-    for (auto _ : state) {
-        blitTinted(backBuffer, 0, 0, screenW, screenH, &s.sprite, 255, 200, 40, 0, 0);
-        benchmark::ClobberMemory();
+const int spriteSizes[] = {31, 58, 97, 151, 202};
+
+int64_t scaledPixels() {
+    int64_t n = 0;
+    for (int size : spriteSizes) {
+        n += static_cast<int64_t>(size) * size;
     }
-    screenPixels(state, screenW * screenH);
+    return n;
 }
-
-void tintSdl(benchmark::State& state) {
-    Scene& s = scene();
-    SDL_SetSurfaceColorMod(s.sdlSprite, 255, 200, 40);
-    for (auto _ : state) {
-        SDL_BlitSurface(s.sdlSprite, nullptr, s.sdlScreen, nullptr);
-        benchmark::ClobberMemory();
-    }
-    SDL_SetSurfaceColorMod(s.sdlSprite, 255, 255, 255);
-    screenPixels(state, screenW * screenH);
-}
-
-// --- scaled: the 100 x 100 block to 240 x 257 (the sprite area) ---
-
-constexpr int scaledH = 257;
 
 void scaledOurs(benchmark::State& state) {
     Scene& s = scene();
     uint16_t key = state.range(0) ? colourKey : 0xFFFF;
     for (auto _ : state) {
-        blitScaled(backBuffer, 0, 0, screenW, scaledH, &s.block, key);
+        for (int size : spriteSizes) {
+            blitScaled(backBuffer, 10, 20, size, size, s.sprite, key);
+        }
         benchmark::ClobberMemory();
     }
-    screenPixels(state, screenW * scaledH);
+    state.SetItemsProcessed(state.iterations() * scaledPixels());
 }
 
 void scaledSdl(benchmark::State& state) {
     Scene& s = scene();
-    SDL_SetColorKey(s.sdlBlock, state.range(0) ? SDL_TRUE : SDL_FALSE, colourKey);
-    SDL_Rect to{0, 0, screenW, scaledH};
+    SDL_Surface* sprite = toSdl(s.sprite);
+    SDL_SetColorKey(sprite, state.range(0) ? SDL_TRUE : SDL_FALSE, colourKey);
+    SDL_SetSurfaceBlendMode(sprite, SDL_BLENDMODE_NONE);
+    SDL_Rect from{0, 0, 100, 100};
     for (auto _ : state) {
-        SDL_BlitScaled(s.sdlBlock, nullptr, s.sdlScreen, &to);
+        for (int size : spriteSizes) {
+            SDL_Rect to{10, 20, size, size};
+            SDL_BlitScaled(sprite, &from, s.sdlScreen, &to);
+        }
         benchmark::ClobberMemory();
     }
-    SDL_SetColorKey(s.sdlBlock, SDL_FALSE, 0);
-    screenPixels(state, screenW * scaledH);
+    SDL_FreeSurface(sprite);
+    state.SetItemsProcessed(state.iterations() * scaledPixels());
 }
 
-// --- whole-frame copies ---
+// The road of one frame: rows 103..256, each a texture row stretched across
+// a span that widens toward the bottom and runs off both sides.
+int roadWidth(int y) {
+    return 14 + (y - 103) * 6;
+}
+
+void roadOurs(benchmark::State& state) {
+    Scene& s = scene();
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        for (int y = 103; y <= 256; ++y) {
+            int w = roadWidth(y);
+            blitScaledRow(backBuffer, 120 - w / 2, y, w, 1 + (y * 7) % 99, s.road, 0xFFFF);
+            pixels += w < 240 ? w : 240;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
+void roadSdl(benchmark::State& state) {
+    Scene& s = scene();
+    SDL_Surface* road = toSdl(s.road);
+    SDL_SetSurfaceBlendMode(road, SDL_BLENDMODE_NONE);
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        for (int y = 103; y <= 256; ++y) {
+            int w = roadWidth(y);
+            SDL_Rect from{0, 1 + (y * 7) % 99, 100, 1};
+            SDL_Rect to{120 - w / 2, y, w, 1};
+            SDL_BlitScaled(road, &from, s.sdlScreen, &to);
+            pixels += w < 240 ? w : 240;
+        }
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(road);
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
+// --- tint: a line of race-font text, no SDL counterpart ---
+
+void tintOurs(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        for (int line = 0; line < 10; ++line) {
+            blitTinted(backBuffer, 0, 20 * line, 240, 14, s.font, 255, 200, 40, 100 * line, 0);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 240 * 14 * 10);
+}
+
+// --- whole-frame copies and presenting ---
 
 void copyOurs(benchmark::State& state) {
     scene();
@@ -215,8 +326,7 @@ void copyMemcpy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * screenW * screenH * 2);
 }
 
-// Presenting through the headless display, whose end-of-frame capture of
-// the picture is counted too.
+// Presenting a frame on the headless display: everything presentFrame does.
 void presentOurs(benchmark::State& state) {
     scene();
     platformOpenDisplay();
@@ -228,32 +338,19 @@ void presentOurs(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * screenW * screenH * 2);
 }
 
-// The headless display's own share of presenting: begin and end a frame
-// without copying.
-void presentHarnessOnly(benchmark::State& state) {
-    scene();
-    platformOpenDisplay();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(platformBeginDraw());
-        platformEndDraw();
-        benchmark::ClobberMemory();
-    }
-    platformCloseDisplay();
-}
-
 } // namespace
 
 BENCHMARK(keyedOurs);
-BENCHMARK(keyedSdl);
-BENCHMARK(blendOurs);
-BENCHMARK(blendSdl);
+BENCHMARK(keyedSdl)->Arg(1)->Arg(0);
+BENCHMARK(blendOurs)->Arg(25)->Arg(50);
+BENCHMARK(blendSdl)->Arg(25)->Arg(50);
 BENCHMARK(blendKeyedOurs);
-BENCHMARK(blendKeyedSdl);
-BENCHMARK(tintOurs);
-BENCHMARK(tintSdl);
+BENCHMARK(blendKeyedSdl)->Arg(1)->Arg(0);
 BENCHMARK(scaledOurs)->Arg(1)->Arg(0);
 BENCHMARK(scaledSdl)->Arg(1)->Arg(0);
+BENCHMARK(roadOurs);
+BENCHMARK(roadSdl);
+BENCHMARK(tintOurs);
 BENCHMARK(copyOurs);
 BENCHMARK(copyMemcpy);
 BENCHMARK(presentOurs);
-BENCHMARK(presentHarnessOnly);

@@ -1,7 +1,8 @@
 // Whole race frames: a scripted practice race in each environment and on each
 // display layout, simulation, drawing and presenting timed apart, and a memcpy
-// of one frame timed in the same run. The ratio (simulation + drawing, which
-// presents) over the memcpy is what the frame costs in frame copies.
+// of one frame timed after every frame. The ratio of the medians, a whole
+// frame (simulation and drawing, which presents) over the memcpy, is what a
+// frame costs in frame copies. present_us is a second presentFrame.
 #include <time.h>
 #include <unistd.h>
 
@@ -115,14 +116,16 @@ void scriptedInput(int frame) {
 }
 
 constexpr int raceFrames = 450;
+constexpr int copyBatch = 4;
 
 void raceFrame(benchmark::State& state, const char* device, int environment) {
     boot(device);
     const size_t framePixels = static_cast<size_t>(backBuffer.maxOffset - backBuffer.minOffset) + 1;
     std::vector<uint16_t> from(framePixels, 0x1234), to(framePixels);
-    double sim = 0, draw = 0, present = 0;
-    std::vector<double> copies;
-    int frames = 0;
+    // Per-frame figures, medians at the end: a frame in which the machine
+    // took the processor away counts as an outlier, not as a tenth of the
+    // total.
+    std::vector<double> sims, frames, presents, copies;
     for (auto _ : state) {
         gameSrand(1234);
         startRace(0, -1, 1000, environment);
@@ -137,31 +140,27 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
             double t2 = nowUs();
             presentFrame();
             double t3 = nowUs();
-            std::memcpy(to.data(), from.data(), framePixels * sizeof(uint16_t));
-            benchmark::ClobberMemory();
+            for (int i = 0; i < copyBatch; ++i) {
+                std::memcpy(to.data(), from.data(), framePixels * sizeof(uint16_t));
+                benchmark::ClobberMemory();
+            }
             double t4 = nowUs();
-            sim += t1 - t0;
-            draw += t2 - t1;
-            present += t3 - t2;
-            copies.push_back(t4 - t3);
-            ++frames;
+            sims.push_back(t1 - t0);
+            frames.push_back(t2 - t0);
+            presents.push_back(t3 - t2);
+            copies.push_back((t4 - t3) / copyBatch);
         }
         key(MsgKeyUp, 38);
     }
-    // Single copies are too short for the clock: time a batch as well.
-    double batch0 = nowUs();
-    for (int i = 0; i < 200; ++i) {
-        std::memcpy(to.data(), from.data(), framePixels * sizeof(uint16_t));
-        benchmark::ClobberMemory();
-    }
-    double copy = std::min(median(copies), (nowUs() - batch0) / 200.0);
-    double frameUs = (sim + draw) / frames;
-    state.counters["sim_us"] = sim / frames;
-    state.counters["draw_us"] = draw / frames;
-    state.counters["present_us"] = present / frames;
+    double copy = median(copies);
+    double frame = median(frames);
+    double present = median(presents);
+    state.counters["sim_us"] = median(sims);
+    state.counters["frame_us"] = frame;
+    state.counters["present_us"] = present;
     state.counters["memcpy_us"] = copy;
-    state.counters["frame_x_memcpy"] = frameUs / copy;
-    state.counters["present_x_memcpy"] = present / frames / copy;
+    state.counters["frame_x_memcpy"] = frame / copy;
+    state.counters["present_x_memcpy"] = present / copy;
 }
 
 long residentKb() {

@@ -79,32 +79,6 @@ GFX_VECTOR_CLONES int scaledCore(Surface& dst, int x, int y, int w, int h, const
     return 1;
 }
 
-// Source columns of a row scaled to w pixels by a walker that starts
-// stepping, built once per width and kept: road rows come in a few hundred
-// widths, each drawn many times a second, and a row that starts off screen
-// just starts further into its table.
-constexpr int32_t cachedWidths = 2048;
-
-const uint8_t* rowColumns(int32_t w) {
-    static std::unique_ptr<uint8_t[]> tables[cachedWidths + 1];
-    if (w > cachedWidths) {
-        return nullptr;
-    }
-    std::unique_ptr<uint8_t[]>& table = tables[w];
-    if (!table) {
-        table.reset(new uint8_t[static_cast<size_t>(w)]);
-        gfx::Walker across;
-        across.start(w, false);
-        int32_t column = 0;
-        for (int32_t j = 0; j < w; ++j) {
-            // A base-100 walk never passes column 101.
-            table[static_cast<size_t>(j)] = static_cast<uint8_t>(column);
-            column += across.step();
-        }
-    }
-    return table.get();
-}
-
 template <class Op>
 GFX_VECTOR_CLONES void columnRun(uint16_t* d, int32_t xStep, const uint16_t* s, const uint8_t* map,
                                  int n, int32_t last, const Op& op) {
@@ -149,7 +123,7 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
     const uint16_t* source =
         img->pixels + static_cast<intptr_t>(gfx::clampIndex(srcRow, img->height)) * img->width;
     uint16_t* d = gfx::pixelAt(dst, x, y);
-    const uint8_t* table = rowColumns(fullWidth);
+    const uint8_t* table = gfx::walkTable(fullWidth);
     if (table != nullptr) {
         columnRun(d, dst.xStep, source, table + hidden, columns, img->width - 1, op);
         return 1;
@@ -171,6 +145,27 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
 }
 
 } // namespace
+
+const uint8_t* gfx::walkTable(int32_t size) {
+    constexpr int32_t cachedSizes = 2048;
+    static std::unique_ptr<uint8_t[]> tables[cachedSizes + 1];
+    if (size <= 0 || size > cachedSizes) {
+        return nullptr;
+    }
+    std::unique_ptr<uint8_t[]>& table = tables[size];
+    if (!table) {
+        table.reset(new uint8_t[static_cast<size_t>(size)]);
+        Walker walker;
+        walker.start(size, false);
+        int32_t position = 0;
+        for (int32_t j = 0; j < size; ++j) {
+            // A base-100 walk never passes position 101.
+            table[static_cast<size_t>(j)] = static_cast<uint8_t>(position);
+            position += walker.step();
+        }
+    }
+    return table.get();
+}
 
 int blitScaled(Surface& dst, int x, int y, int w, int h, const Image* img, uint16_t key) {
     return gfx::withKey(key, [&](auto op) { return scaledCore(dst, x, y, w, h, img, op); });

@@ -4,13 +4,36 @@
 
 namespace {
 
-// Rows of a strip: the vertical walker starts stepping and walks through the
-// rows hidden above the screen. Returns the number of rows to draw.
-int32_t stripRows(int y, int h, gfx::Walker* down, int32_t* row) {
-    down->start(h, false);
-    *row = 0;
-    for (int32_t hidden = y < 0 ? -y : 0; hidden > 0; --hidden) {
-        *row += down->step();
+// Source rows of a strip: a vertical walk that starts stepping, read from
+// its table where there is one, past the rows hidden above the screen.
+struct RowWalk {
+    const uint8_t* table;
+    int32_t next; // index into the table
+    gfx::Walker down;
+    int32_t row; // the walker's position, without a table
+
+    int32_t take() {
+        if (table != nullptr) {
+            return table[next++];
+        }
+        int32_t current = row;
+        row += down.step();
+        return current;
+    }
+};
+
+// Starts the walk of a strip of height h at row y; returns the number of
+// rows to draw.
+int32_t stripRows(int y, int h, RowWalk* walk) {
+    int32_t hidden = y < 0 ? -y : 0;
+    walk->table = gfx::walkTable(h);
+    walk->next = hidden;
+    walk->down.start(h, false);
+    walk->row = 0;
+    if (walk->table == nullptr) {
+        for (int32_t i = hidden; i > 0; --i) {
+            walk->row += walk->down.step();
+        }
     }
     int32_t top = y > 0 ? y : 0;
     int64_t rows = static_cast<int64_t>(h) + (y < 0 ? y : 0);
@@ -50,16 +73,14 @@ int stripCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int
     if (n > img->width - srcX) {
         n = img->width - srcX;
     }
-    gfx::Walker down;
-    int32_t row;
-    int32_t rows = stripRows(y, h, &down, &row);
+    RowWalk walk;
+    int32_t rows = stripRows(y, h, &walk);
     if (n <= 0 || rows <= 0) {
         return 0;
     }
     uint16_t* d = gfx::pixelAt(dst, x, y > 0 ? y : 0);
     for (int32_t i = 0; i < rows; ++i) {
-        gfx::runLoop(d, dst.xStep, sourceRow(img, row) + srcX, n, op);
-        row += down.step();
+        gfx::runLoop(d, dst.xStep, sourceRow(img, walk.take()) + srcX, n, op);
         d += dst.yStep;
     }
     return 1;
@@ -76,9 +97,8 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
     if (!gfx::drawable(dst) || !gfx::usable(img) || srcX < 1 || h < 1 || dst.bitsPerPixel != 16) {
         return 0;
     }
-    gfx::Walker down;
-    int32_t row;
-    int32_t rows = stripRows(y, h, &down, &row);
+    RowWalk walk;
+    int32_t rows = stripRows(y, h, &walk);
     if (n <= 0 || rows <= 0) {
         return 0;
     }
@@ -101,7 +121,7 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
     int64_t left = x;
     int32_t top = y > 0 ? y : 0;
     for (int32_t i = 0; i < rows; ++i) {
-        const uint16_t* source = sourceRow(img, row);
+        const uint16_t* source = sourceRow(img, walk.take());
         uint16_t* d = gfx::pixelAt(dst, 0, top + i);
         int64_t first = left < 0 ? -left : 0;
         int64_t end = clipWidth - left < n ? clipWidth - left : n;
@@ -118,7 +138,6 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
             }
             c += steps != nullptr ? gfx::stepEntry(steps, stored, j) : 1;
         }
-        row += down.step();
         left += shift;
     }
     return 1;

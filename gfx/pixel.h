@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "gfx/gfx.h"
 
@@ -164,9 +166,34 @@ template <class F> inline int withTint(const Surface& dst, int r, int g, int b, 
     }
 }
 
+// A short row copy without a call: two overlapping moves cover any length
+// up to twice their size (wall strips are a few pixels wide).
+inline void copyRun(uint16_t* d, const uint16_t* s, int n) {
+    if (n > 16) {
+        std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint16_t));
+    } else if (n >= 8) {
+        std::memcpy(d, s, 16);
+        std::memcpy(d + n - 8, s + n - 8, 16);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 4, s + n - 4, 8);
+    } else if (n >= 2) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 2, s + n - 2, 4);
+    } else if (n == 1) {
+        d[0] = s[0];
+    }
+}
+
 // One destination run of n pixels from n consecutive source pixels.
 template <class Op>
 inline void runLoop(uint16_t* d, int32_t xStep, const uint16_t* s, int n, const Op& op) {
+    if constexpr (std::is_same_v<Op, Copy>) {
+        if (xStep == 1) {
+            copyRun(d, s, n);
+            return;
+        }
+    }
     if (xStep == 1) {
         for (int i = 0; i < n; ++i) {
             d[i] = op(s[i], d[i]);
@@ -231,6 +258,12 @@ struct Walker {
         return advance;
     }
 };
+
+// Source positions of a base-100 walk over `size` destination pixels that
+// starts stepping (entry j: the position of pixel j), built on first use and
+// kept; null for sizes above 2048. Road rows and wall heights come in a few
+// hundred sizes, each drawn many times a second.
+const uint8_t* walkTable(int32_t size);
 
 inline int32_t clampIndex(int32_t value, int32_t size) {
     return value < 0 ? 0 : (value >= size ? size - 1 : value);

@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "audio/audio.h"
+#include "menu/state.h"
 #include "platform/platform.h"
-#include "race/race.h"
-#include "shell/shell.h"
+#include "race/simulation.h"
+#include "shell/state.h"
 
 hssSpeaker speaker;
 hssMusic music;
@@ -91,12 +92,12 @@ void loadSoundEffects() {
 
 void chooseMusic() {
     speaker.stopMusics();
-    if (introPending != 0) {
+    if (shell.introPending != 0) {
         return;
     }
-    if (inMenus == 1) {
+    if (menu.inMenus == 1) {
         unsigned volume = 32;
-        const char* module = menuModule(menuPage, &volume);
+        const char* module = menuModule(menu.menuPage, &volume);
         if (module == nullptr) {
             return;
         }
@@ -138,11 +139,11 @@ void startEngineSound() {
 }
 
 void updateEnginePitch() {
-    double step = shipStep[1];
+    double step = race.shipStep[1];
     if (!(step - 0.1 > 0 || step + 0.1 < 0)) {
         return; // standing still or crawling: keep the last pitch
     }
-    double hz = (shipSpeed[1] * 0.001 + 1.0) * engineBaseFrequency;
+    double hz = (race.shipSpeed[1] * 0.001 + 1.0) * engineBaseFrequency;
     // Out-of-range values saturate, as the handheld's conversion does.
     unsigned frequency = 0;
     if (hz >= 4294967295.0) {

@@ -3,22 +3,10 @@
 #include "menu/menu.h"
 
 #include "audio/audio.h"
-#include "race/race.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/simulation.h"
 #include "shell/shell.h"
-
-int careerRace = 0;
-int shipsUnlocked = 1;
-int shipIndex = 1;
-int careerBoosts = 0;
-int careerMissiles = 0;
-int rewardKind = 0;
-
-int difficulty = 2;
-int autoAccelerate = 1;
-float sensitivity = 1.0f;
-int collisionsOn = 1;
-int distanceRecord = 0;
-int unlimitedItems = 0;
 
 const int shipThirdBar[7] = {0, 60, 53, 45, 38, 30, 30};
 
@@ -139,20 +127,20 @@ const char* trackName(int position) {
 }
 
 void careerReward() {
-    rewardKind = 0;
+    career.rewardKind = 0;
     // Ships come only from championship races (the career page's first
     // entry); single races and pursuits always pay items.
-    if (menuCursor == 0) {
-        if (careerRace / 6 >= shipsUnlocked && shipsUnlocked < 6) {
-            shipsUnlocked += 1;
-            rewardKind = 1;
+    if (menu.menuCursor == 0) {
+        if (career.careerRace / 6 >= career.shipsUnlocked && career.shipsUnlocked < 6) {
+            career.shipsUnlocked += 1;
+            career.rewardKind = 1;
         }
     } else if (gameRand() % 3 < 2) {
-        careerBoosts += 3;
-        rewardKind = 2;
+        career.careerBoosts += 3;
+        career.rewardKind = 2;
     } else {
-        careerMissiles += 2;
-        rewardKind = 3;
+        career.careerMissiles += 2;
+        career.rewardKind = 3;
     }
     goToPage(CareerResult, 4);
 }

@@ -3,12 +3,12 @@
 // and digit keys, the highlight bar and the page's content.
 #include "audio/audio.h"
 #include "gfx/gfx.h"
+#include "gfx/layout.h"
 #include "menu/menu.h"
 #include "menu/pages.h"
-#include "race/race.h"
-#include "shell/shell.h"
-
-int plateSlide[5] = {1000, 1000, 1000, 1000, 1000};
+#include "menu/state.h"
+#include "race/options.h"
+#include "race/simulation.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ PageRows rowsOf(int page) {
     for (const PageRows& rows : pageRows) {
         if (rows.page == page) {
             // The small layout shows the reward page without its plate.
-            if (page == CareerResult && layoutShift == 20) {
+            if (page == CareerResult && layout.layoutShift == 20) {
                 return PageRows{page, 0, rows.zones};
             }
             return rows;
@@ -42,13 +42,14 @@ PageRows rowsOf(int page) {
 
 void fallingLetters() {
     for (int i = 0; i < letterColumns; ++i) {
-        letterY[i] += i % 15 + 7;
-        if (letterY[i] > screenHeight) {
-            letterY[i] = -100;
-            letterX[i] = gameRand() % (screenWidth - 9);
+        menu.letterY[i] += i % 15 + 7;
+        if (menu.letterY[i] > layout.screenHeight) {
+            menu.letterY[i] = -100;
+            menu.letterX[i] = gameRand() % (layout.screenWidth - 9);
         }
         for (int k = 0; k < 9; ++k) {
-            drawGlyph(letterX[i], letterY[i] + 12 * k, 14, 0, 150, 250, letterWord[k] - 48);
+            drawGlyph(menu.letterX[i], menu.letterY[i] + 12 * k, 14, 0, 150, 250,
+                      letterWord[k] - 48);
         }
     }
 }
@@ -60,72 +61,73 @@ void drawBackground() {
     }
     copySurface(backBuffer, backdrop);
     for (int y = 0; y <= 310; y += 10) {
-        blit(backBuffer, 0, y, screenWidth, 10, picture(247), 0, 0);
+        blit(backBuffer, 0, y, layout.screenWidth, 10, picture(247), 0, 0);
     }
-    tapUnseen = 0;
+    menu.tapUnseen = 0;
     fallingLetters();
     for (int y : {0, 12, 24}) {
-        blit(backBuffer, 0, y, screenWidth, 12, picture(249), 0, 0);
+        blit(backBuffer, 0, y, layout.screenWidth, 12, picture(249), 0, 0);
     }
-    if (layoutShift == 20) {
-        blit(backBuffer, 0, 28, screenWidth, 12, picture(249), 0, 0);
+    if (layout.layoutShift == 20) {
+        blit(backBuffer, 0, 28, layout.screenWidth, 12, picture(249), 0, 0);
     }
     for (int up : {36, 24, 12}) {
-        blit(backBuffer, 0, screenHeight - up, screenWidth, 12, picture(248), 0, 0);
+        blit(backBuffer, 0, layout.screenHeight - up, layout.screenWidth, 12, picture(248), 0, 0);
     }
-    blitKeyedSmooth(backBuffer, centerX - 90, layoutShift == 20 ? -1 : 6, 180, 40, picture(252),
-                    colourKey, 0, 0);
-    blitKeyedSmooth(backBuffer, centerX - 87, 293, 175, 23, picture(253), colourKey, 0, 0);
+    blitKeyedSmooth(backBuffer, layout.centerX - 90, layout.layoutShift == 20 ? -1 : 6, 180, 40,
+                    picture(252), colourKey, 0, 0);
+    blitKeyedSmooth(backBuffer, layout.centerX - 87, 293, 175, 23, picture(253), colourKey, 0, 0);
 }
 
 bool tapInRow(int j) {
-    return centerX - 70 < tapX && tapX < centerX + 70 && rowY(j) < tapY && tapY < rowY(j) + 24;
+    return layout.centerX - 70 < menu.tapX && menu.tapX < layout.centerX + 70 &&
+           rowY(j) < menu.tapY && menu.tapY < rowY(j) + 24;
 }
 
 // Step 8: plates, ghosts of the page being left, and picking.
 void drawButtons() {
-    const PageRows rows = rowsOf(menuPage);
-    int n = buttonSlideFrames;
+    const PageRows rows = rowsOf(menu.menuPage);
+    int n = menu.buttonSlideFrames;
     for (int j = 0; j < 5; ++j) {
         if (n == 0) {
-            plateSlide[j] = 1000;
+            menu.plateSlide[j] = 1000;
         }
         if (n > 0) {
-            if (plateSlide[j] != 1000) {
-                int spread = plateSlide[j] * (21 - n);
-                for (int x : {centerX + spread - 70, centerX - spread - 70}) {
+            if (menu.plateSlide[j] != 1000) {
+                int spread = menu.plateSlide[j] * (21 - n);
+                for (int x : {layout.centerX + spread - 70, layout.centerX - spread - 70}) {
                     blitBlend(backBuffer, x, rowY(j), 140, 24, picture(250), 100 - 3 * n, colourKey,
                               0, 0);
                 }
             }
             n -= 1;
-            buttonSlideFrames = n;
+            menu.buttonSlideFrames = n;
         }
         if ((rows.plates >> j & 1) != 0) {
-            blitBlend(backBuffer, centerX - 70, rowY(j), 140, 24, picture(250), 3 * n + 25,
+            blitBlend(backBuffer, layout.centerX - 70, rowY(j), 140, 24, picture(250), 3 * n + 25,
                       colourKey, 0, 0);
             if (n == 0) {
-                plateSlide[j] = 1 + gameRand() % 5;
+                menu.plateSlide[j] = 1 + gameRand() % 5;
             }
         }
-        if ((rows.zones >> j & 1) != 0 && (digitShortcut == j + 2 || tapInRow(j))) {
-            pendingActivation = 1;
-            menuCursor = j;
+        if ((rows.zones >> j & 1) != 0 && (menu.digitShortcut == j + 2 || tapInRow(j))) {
+            menu.pendingActivation = 1;
+            menu.menuCursor = j;
             playEffect(sndMenu);
-            tapX = 0;
-            digitShortcut = 0;
+            menu.tapX = 0;
+            menu.digitShortcut = 0;
         }
     }
 }
 
 bool showsHighlight() {
-    switch (menuPage) {
+    switch (menu.menuPage) {
     case AboutPage:
     case ShipSelect:
     case Garage:
         return false;
     case CareerResult:
-        return layoutShift != 20;
+        return layout.layoutShift != 20;
     default:
         return true;
     }
@@ -134,7 +136,7 @@ bool showsHighlight() {
 } // namespace
 
 int rowY(int j) {
-    const int l = layoutShift;
+    const int l = layout.layoutShift;
     const int s = l == 20 ? 28 : 33;
     const int k = l == 20 ? 9 : 0;
     return static_cast<int>(70 + j * s - 0.8 * l - k);
@@ -145,8 +147,8 @@ void drawMenuFrame() {
     drawButtons();
     drawPageUnderlay();
     if (showsHighlight()) {
-        blitBlend(backBuffer, centerX - 71, rowY(menuCursor) - 1, 142, 26, picture(251), 25,
-                  colourKey, 0, 0);
+        blitBlend(backBuffer, layout.centerX - 71, rowY(menu.menuCursor) - 1, 142, 26, picture(251),
+                  25, colourKey, 0, 0);
     }
     drawPageContent();
     presentFrame();
@@ -157,14 +159,14 @@ void drawCaptureFrame() {
         "Turn Left", "Turn Right", "Use Boost", "Fire", "Exit to menu", "Accelerate", "Brake",
     };
     drawBackground();
-    const double half = screenHeight * 0.5;
+    const double half = layout.screenHeight * 0.5;
     auto at = [half](int offset) { return static_cast<int>(half + offset); };
     centredText(at(-40), "Controls");
     centredText(at(-15), "Please choose a key for");
-    if (captureIndex >= 0 && captureIndex < 7) {
-        centredText(at(0), actionNames[captureIndex]);
+    if (menu.captureIndex >= 0 && menu.captureIndex < 7) {
+        centredText(at(0), actionNames[menu.captureIndex]);
     }
-    if (captureIndex == Accelerate) {
+    if (menu.captureIndex == Accelerate) {
         centredText(at(15), "(when auto-acceleration");
         centredText(at(30), "is disabled)");
     }

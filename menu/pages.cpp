@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "audio/audio.h"
+#include "gfx/layout.h"
 #include "menu/menu.h"
 #include "menu/pages.h"
-#include "shell/shell.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/options.h"
 
 namespace {
 
@@ -63,19 +66,19 @@ void drawListPage(const PageText& text) {
             centredText(itemY(j), text.items[j]);
         }
     }
-    if (menuCursor >= 0 && menuCursor < 5) {
-        if (text.help1[menuCursor] != nullptr) {
-            centredText(helpY(0), text.help1[menuCursor]);
+    if (menu.menuCursor >= 0 && menu.menuCursor < 5) {
+        if (text.help1[menu.menuCursor] != nullptr) {
+            centredText(helpY(0), text.help1[menu.menuCursor]);
         }
-        if (text.help2[menuCursor] != nullptr) {
-            centredText(helpY(1), text.help2[menuCursor]);
+        if (text.help2[menu.menuCursor] != nullptr) {
+            centredText(helpY(1), text.help2[menu.menuCursor]);
         }
     }
 }
 
 // A bar of bitmap 294: w pixels from source column sx, four below the text.
 void valueBar(int row, int w, int sx) {
-    blitKeyed(backBuffer, centerX + 2, itemY(row) + 4, w, 5, picture(294), colourKey, sx, 0);
+    blitKeyed(backBuffer, layout.centerX + 2, itemY(row) + 4, w, 5, picture(294), colourKey, sx, 0);
 }
 
 const char* checkbox(int flag, const char* on, const char* off) {
@@ -83,10 +86,10 @@ const char* checkbox(int flag, const char* on, const char* off) {
 }
 
 void drawSoundOptions() {
-    drawText(centerX - 30, itemY(0), "Sound", 1, 255, 255, 255);
+    drawText(layout.centerX - 30, itemY(0), "Sound", 1, 255, 255, 255);
     int effects = static_cast<int>(speaker.volumeSounds());
     valueBar(0, effects, 64 - effects);
-    drawText(centerX - 30, itemY(1), "Music", 1, 255, 255, 255);
+    drawText(layout.centerX - 30, itemY(1), "Music", 1, 255, 255, 255);
     int musics = static_cast<int>(speaker.volumeMusics());
     valueBar(1, musics, 64 - musics);
     centredText(itemY(2), checkbox(inGameMusic, "In-game music [X]", "In-game music [ ]"));
@@ -94,29 +97,29 @@ void drawSoundOptions() {
 
 void drawGameplayOptions() {
     static const char* const levels[4] = {nullptr, "Easy", "Medium", "Advanced"};
-    drawText(centerX, itemY(0), "Sensit. ", 2, 255, 255, 255);
-    const double s = sensitivity;
+    drawText(layout.centerX, itemY(0), "Sensit. ", 2, 255, 255, 255);
+    const double s = options.sensitivity;
     valueBar(0, static_cast<int>(s * 32), static_cast<int>(64 - s * 32));
     // A difficulty outside 1..3 (possible from a career file) has no name.
-    if (difficulty >= 1 && difficulty <= 3) {
-        centredText(itemY(1), levels[difficulty]);
+    if (options.difficulty >= 1 && options.difficulty <= 3) {
+        centredText(itemY(1), levels[options.difficulty]);
     }
-    centredText(itemY(2), checkbox(collisionsOn, "Collisions [X]", "Collisions [ ]"));
-    centredText(itemY(3), checkbox(autoAccelerate, "Auto-acc [X]", "Auto-acc [ ]"));
+    centredText(itemY(2), checkbox(options.collisionsOn, "Collisions [X]", "Collisions [ ]"));
+    centredText(itemY(3), checkbox(options.autoAccelerate, "Auto-acc [X]", "Auto-acc [ ]"));
 }
 
 void drawCareerHelp() {
-    if (menuCursor != 0) {
+    if (menu.menuCursor != 0) {
         return;
     }
-    drawText(centerX + 3, helpY(0), "Race ", 2, 255, 255, 255);
-    drawText(centerX + 3, helpY(0), careerRaceLabel(careerRace), 0, 255, 255, 255);
-    centredText(helpY(1), careerRaceName(careerRace));
+    drawText(layout.centerX + 3, helpY(0), "Race ", 2, 255, 255, 255);
+    drawText(layout.centerX + 3, helpY(0), careerRaceLabel(career.careerRace), 0, 255, 255, 255);
+    centredText(helpY(1), careerRaceName(career.careerRace));
 }
 
 void drawAbout() {
-    const int shift = layoutShift == 20 ? 23 : 0;
-    const int left = centerX - 8;
+    const int shift = layout.layoutShift == 20 ? 23 : 0;
+    const int left = layout.centerX - 8;
     auto line = [&](int y, const char* heading, const char* name) {
         if (heading != nullptr) {
             drawText(left, y - shift, heading, 2, 255, 255, 255);
@@ -138,14 +141,14 @@ void drawAbout() {
 
 int helpY(int line) {
     const int base = line == 0 ? 243 : 258;
-    if (layoutShift != 20) {
+    if (layout.layoutShift != 20) {
         return base;
     }
-    return static_cast<int>(base - 2.6 * layoutShift - 3);
+    return static_cast<int>(base - 2.6 * layout.layoutShift - 3);
 }
 
 void centredText(int y, const char* text) {
-    drawText(centerX, y, text, 1, 255, 255, 255);
+    drawText(layout.centerX, y, text, 1, 255, 255, 255);
 }
 
 const char* countText(int n) {
@@ -158,11 +161,11 @@ const char* countText(int n) {
 }
 
 void drawPageContent() {
-    const PageText* text = textOf(menuPage);
+    const PageText* text = textOf(menu.menuPage);
     if (text != nullptr) {
         drawListPage(*text);
     }
-    switch (menuPage) {
+    switch (menu.menuPage) {
     case CareerMenu:
         drawCareerHelp();
         break;

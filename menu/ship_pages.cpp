@@ -1,8 +1,10 @@
 // The ship choice, the garage, the track choice and the reward page.
+#include "gfx/layout.h"
 #include "menu/menu.h"
 #include "menu/pages.h"
-#include "race/race.h"
-#include "shell/shell.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/simulation.h"
 
 namespace {
 
@@ -10,15 +12,15 @@ namespace {
 constexpr int shipSheets[7] = {0, 211, 210, 212, 213, 214, 343};
 
 void drawShip(int x, int y) {
-    if (shipIndex < 1 || shipIndex > 6) {
+    if (career.shipIndex < 1 || career.shipIndex > 6) {
         return;
     }
-    if (shipIndex <= shipsUnlocked) {
-        int frame = turnLeftHeld[1] + 2 * turnRightHeld[1];
-        blitScaled64(backBuffer, x, y, 64, 44, picture(shipSheets[shipIndex]), colourKey,
+    if (career.shipIndex <= career.shipsUnlocked) {
+        int frame = race.turnLeftHeld[1] + 2 * race.turnRightHeld[1];
+        blitScaled64(backBuffer, x, y, 64, 44, picture(shipSheets[career.shipIndex]), colourKey,
                      frame * 64);
     } else {
-        blitTinted(backBuffer, x, y, 64, 44, picture(299), 0, 0, 0, (shipIndex - 1) * 64, 0);
+        blitTinted(backBuffer, x, y, 64, 44, picture(299), 0, 0, 0, (career.shipIndex - 1) * 64, 0);
     }
 }
 
@@ -27,57 +29,58 @@ void figureBar(int x, int y, int v) {
 }
 
 void shipFigures(int x, int firstY) {
-    if (shipIndex < 1 || shipIndex > 6) {
+    if (career.shipIndex < 1 || career.shipIndex > 6) {
         return;
     }
-    figureBar(x, firstY, shipTopSpeed[shipIndex]);
-    figureBar(x, firstY + 15, shipAcceleration[shipIndex]);
-    figureBar(x, firstY + 30, shipThirdBar[shipIndex]);
+    figureBar(x, firstY, shipTopSpeed[career.shipIndex]);
+    figureBar(x, firstY + 15, shipAcceleration[career.shipIndex]);
+    figureBar(x, firstY + 30, shipThirdBar[career.shipIndex]);
 }
 
 } // namespace
 
 void drawPageUnderlay() {
-    if (menuPage != CareerResult) {
+    if (menu.menuPage != CareerResult) {
         return;
     }
-    const int l = layoutShift;
-    blitBlend(backBuffer, centerX - 88, 63 - l, 176, 40, picture(301), 25, 0xFFFF, 0, 0);
-    blitBlend(backBuffer, centerX - 88, 103 - l, 176, 93, picture(301), 25, 0xFFFF, 0, 40);
+    const int l = layout.layoutShift;
+    blitBlend(backBuffer, layout.centerX - 88, 63 - l, 176, 40, picture(301), 25, 0xFFFF, 0, 0);
+    blitBlend(backBuffer, layout.centerX - 88, 103 - l, 176, 93, picture(301), 25, 0xFFFF, 0, 40);
 }
 
 void drawShipPage(bool garage) {
-    const int l = layoutShift;
+    const int l = layout.layoutShift;
     // The garage sits half a shift higher on the small layout.
     const double lift = garage ? 1.5 * l : l;
     const int top = static_cast<int>(68 - lift);
     blitBlend(backBuffer, l == 20 ? 3 : 35, top, 170, 160, picture(300), 25, 0xFFFF, 0, 0);
-    drawShip(centerX - 32, static_cast<int>(108 - lift));
+    drawShip(layout.centerX - 32, static_cast<int>(108 - lift));
     shipFigures(l == 20 ? 101 : 133, static_cast<int>(68 - lift + 111));
     if (!garage) {
-        if (shipsUnlocked < 6 && l == 0) {
+        if (career.shipsUnlocked < 6 && l == 0) {
             centredText(243, "Unlock more ships");
             centredText(258, "in career mode");
         }
         return;
     }
     const int y = static_cast<int>(243 - 2.6 * l) + (l == 20 ? 12 : 0);
-    drawText(centerX - 27, y, "Missiles:", 2, 255, 255, 255);
-    drawText(centerX - 15, y, countText(careerMissiles), 0, 255, 255, 255);
-    drawText(centerX + 2, y, " Boosts:", 0, 255, 255, 255);
-    drawText(centerX + 70, y, countText(careerBoosts), 0, 255, 255, 255);
+    drawText(layout.centerX - 27, y, "Missiles:", 2, 255, 255, 255);
+    drawText(layout.centerX - 15, y, countText(career.careerMissiles), 0, 255, 255, 255);
+    drawText(layout.centerX + 2, y, " Boosts:", 0, 255, 255, 255);
+    drawText(layout.centerX + 70, y, countText(career.careerBoosts), 0, 255, 255, 255);
 }
 
 void drawTrackChoice() {
-    const int l = layoutShift;
+    const int l = layout.layoutShift;
     const double k = l == 20 ? 9 : 0;
-    blitBlend(backBuffer, centerX - 71, rowY(4) - 1, 142, 26, picture(251), 25, colourKey, 0, 0);
-    const int grey = unlockedTracks(careerRace) + 1 < trackChoice ? 135 : 255;
-    drawText(centerX, itemY(1), trackName(trackChoice), 1, grey, grey, grey);
+    blitBlend(backBuffer, layout.centerX - 71, rowY(4) - 1, 142, 26, picture(251), 25, colourKey, 0,
+              0);
+    const int grey = unlockedTracks(career.careerRace) + 1 < menu.trackChoice ? 135 : 255;
+    drawText(layout.centerX, itemY(1), trackName(menu.trackChoice), 1, grey, grey, grey);
     const int upY = static_cast<int>(74 - 0.8 * l - k);
     const int downY = static_cast<int>((l == 20 ? 130 : 140) - 0.8 * l - k);
-    blitTinted(backBuffer, centerX - 24, upY, 48, 16, picture(303), 10, 10, 70, 0, 0);
-    blitTinted(backBuffer, centerX - 24, downY, 48, 16, picture(303), 10, 10, 70, 0, 16);
+    blitTinted(backBuffer, layout.centerX - 24, upY, 48, 16, picture(303), 10, 10, 70, 0, 0);
+    blitTinted(backBuffer, layout.centerX - 24, downY, 48, 16, picture(303), 10, 10, 70, 0, 16);
     centredText(itemY(4), "Race now!");
     centredText(helpY(0), "Choose the track you");
     centredText(helpY(1), "want to race on");
@@ -85,20 +88,21 @@ void drawTrackChoice() {
 
 void drawCareerResult() {
     static const char* const rewards[4] = {nullptr, "a new ship!", "3 boost!", "2 missiles!"};
-    const int l = layoutShift;
+    const int l = layout.layoutShift;
     centredText(90 - l, "You have won");
     centredText(109 - l, "this race!");
-    if (rewardKind == 0) {
+    if (career.rewardKind == 0) {
         centredText(142 - l, "Next race:");
-        centredText(156 - l, careerRaceName(careerRace));
-    } else if (rewardKind >= 1 && rewardKind <= 3) {
+        centredText(156 - l, careerRaceName(career.careerRace));
+    } else if (career.rewardKind >= 1 && career.rewardKind <= 3) {
         centredText(142 - l, "You have won");
-        centredText(156 - l, rewards[rewardKind]);
+        centredText(156 - l, rewards[career.rewardKind]);
     }
     if (l != 20) {
         centredText(itemY(4), "Back to menu");
     }
-    if (rewardKind == 0 && unlockedTracks(careerRace) != unlockedTracks(careerRace - 1)) {
+    if (career.rewardKind == 0 &&
+        unlockedTracks(career.careerRace) != unlockedTracks(career.careerRace - 1)) {
         centredText(helpY(0), "You have");
         centredText(helpY(1), "unlocked a track!");
     }

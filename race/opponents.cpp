@@ -4,10 +4,11 @@
 #include <cstdint>
 
 #include "audio/audio.h"
-#include "menu/menu.h"
+#include "gfx/layout.h"
+#include "race/career.h"
 #include "race/internal.h"
-#include "race/race.h"
-#include "shell/shell.h"
+#include "race/options.h"
+#include "race/simulation.h"
 
 namespace {
 
@@ -22,44 +23,45 @@ struct ThrustRule {
 const ThrustRule thrustRules[3] = {{133, 5, 21}, {132, 4, 22}, {130, 3, 23}};
 
 void thrust(int l, int cap) {
-    if (difficulty < 1 || difficulty > 3) {
+    if (options.difficulty < 1 || options.difficulty > 3) {
         return;
     }
-    const ThrustRule& rule = thrustRules[difficulty - 1];
-    const int model = modelIndex(opponentModel);
-    const float n = shipStep[l];
+    const ThrustRule& rule = thrustRules[options.difficulty - 1];
+    const int model = modelIndex(race.opponentModel);
+    const float n = race.shipStep[l];
     if (10.0 * n < cap * static_cast<double>(rule.multiplier - gameRand() % rule.spread) / 55) {
         const int d = gameRand() % 3;
-        shipSpeed[l] += (opponentModel + l - d + rule.base) * shipAcceleration[model] / 60.0;
+        race.shipSpeed[l] +=
+            (race.opponentModel + l - d + rule.base) * shipAcceleration[model] / 60.0;
     }
 }
 
 void randomEvents(int l) {
-    const bool pursuit = raceType == 2;
-    const int x = pursuit ? raceSeconds / 2 : 0;
+    const bool pursuit = race.raceType == 2;
+    const int x = pursuit ? race.raceSeconds / 2 : 0;
     const int m = 60 - std::min(x, 30);
-    if (gameRand() % m == 1 && (playerDistance < shipDistance[l] || pursuit)) {
-        shipSpeed[l] *= pursuit ? 0.82 : 0.7;
+    if (gameRand() % m == 1 && (race.playerDistance < race.shipDistance[l] || pursuit)) {
+        race.shipSpeed[l] *= pursuit ? 0.82 : 0.7;
     }
     if (gameRand() % (pursuit ? 100 : 300) == 1 &&
-        (playerDistance < raceLength * 2 / 3.0 || pursuit) && raceSeconds > 0) {
+        (race.playerDistance < race.raceLength * 2 / 3.0 || pursuit) && race.raceSeconds > 0) {
         if (!pursuit) {
-            shipSpeed[l] += difficulty * 200;
-        } else if (raceSeconds < difficulty * 10 + 20) {
-            shipSpeed[l] += difficulty * 100;
+            race.shipSpeed[l] += options.difficulty * 200;
+        } else if (race.raceSeconds < options.difficulty * 10 + 20) {
+            race.shipSpeed[l] += options.difficulty * 100;
         }
     }
 }
 
 void launchMissile() {
-    missileTravel = 0;
+    race.missileTravel = 0;
     playEffect(sndMissile);
-    missileOrigin = viewStart;
-    const double depth = static_cast<double>(shipSubPos[1]) / segmentLength + 0.6;
-    missileLateral = static_cast<float>(
-        (static_cast<double>(viewSkew) + viewCenterX[1] - viewCenterX[0]) * depth + viewCenterX[0] +
-        shipLateral[1]);
-    drawLateral[7] = missileLateral;
+    race.missileOrigin = race.viewStart;
+    const double depth = static_cast<double>(race.shipSubPos[1]) / segmentLength + 0.6;
+    race.missileLateral = static_cast<float>(
+        (static_cast<double>(race.viewSkew) + race.viewCenterX[1] - race.viewCenterX[0]) * depth +
+        race.viewCenterX[0] + race.shipLateral[1]);
+    race.drawLateral[7] = race.missileLateral;
 }
 
 } // namespace
@@ -68,60 +70,60 @@ void opponentStep(int l) {
     if (l < 2 || l > 5) {
         return;
     }
-    const int s = shipSegment[l];
-    const float r = trackCenterAt(s + 2) - trackCenterAt(s + 1) + viewSkew;
-    leanLeft[l] = r < -0.26f * steerLimit ? 1 : 0;
-    leanRight[l] = r > 0.26f * steerLimit ? 1 : 0;
+    const int s = race.shipSegment[l];
+    const float r = trackCenterAt(s + 2) - trackCenterAt(s + 1) + race.viewSkew;
+    race.leanLeft[l] = r < -0.26f * race.steerLimit ? 1 : 0;
+    race.leanRight[l] = r > 0.26f * race.steerLimit ? 1 : 0;
 
-    const int cap = shipTopSpeed[modelIndex(opponentModel)] + difficulty * 4 - 9;
+    const int cap = shipTopSpeed[modelIndex(race.opponentModel)] + options.difficulty * 4 - 9;
     thrust(l, cap);
-    shipSpeed[l] -= cap * 0.2;
-    if (shipSegment[l] > raceLength || (raceType == 2 && raceOver != 0)) {
-        shipSpeed[l] -= 50;
+    race.shipSpeed[l] -= cap * 0.2;
+    if (race.shipSegment[l] > race.raceLength || (race.raceType == 2 && race.raceOver != 0)) {
+        race.shipSpeed[l] -= 50;
     }
-    if (shipSpeed[l] < 0) {
-        shipSpeed[l] = 0;
+    if (race.shipSpeed[l] < 0) {
+        race.shipSpeed[l] = 0;
     }
     randomEvents(l);
     const float k15 = 1.0f / 15.0f;
-    shipStep[l] = std::floor(shipSpeed[l] * k15);
+    race.shipStep[l] = std::floor(race.shipSpeed[l] * k15);
 
-    shipSubPos[l] += frameMs * 0.001 * shipStep[l] * 20;
-    while (shipSubPos[l] >= segmentLength) {
-        shipDistance[l] += 1;
-        shipSubPos[l] -= segmentLength;
-        shipSegment[l] += 1;
+    race.shipSubPos[l] += race.frameMs * 0.001 * race.shipStep[l] * 20;
+    while (race.shipSubPos[l] >= segmentLength) {
+        race.shipDistance[l] += 1;
+        race.shipSubPos[l] -= segmentLength;
+        race.shipSegment[l] += 1;
         checkpointTest(l);
-        if (raceType == 2) {
-            rivalDistance += 1;
-            shipSegment[l] = ringPlayer + rivalDistance - playerDistance;
+        if (race.raceType == 2) {
+            race.rivalDistance += 1;
+            race.shipSegment[l] = ringPlayer + race.rivalDistance - race.playerDistance;
         }
     }
 }
 
 void fireMissile() {
-    if (explodeFrames != 0) {
+    if (race.explodeFrames != 0) {
         return;
     }
-    if (raceMissiles > 0 && fromCareer == 0) {
+    if (race.raceMissiles > 0 && race.fromCareer == 0) {
         launchMissile();
-        if (unlimitedItems == 0) {
-            raceMissiles -= 1;
+        if (options.unlimitedItems == 0) {
+            race.raceMissiles -= 1;
         }
     }
-    if (careerMissiles > 0 && fromCareer != 0) {
+    if (career.careerMissiles > 0 && race.fromCareer != 0) {
         launchMissile();
-        if (unlimitedItems == 0) {
-            careerMissiles -= 1;
+        if (options.unlimitedItems == 0) {
+            career.careerMissiles -= 1;
         }
     }
 }
 
 void missileFlight() {
-    const float a = (missileOrigin - viewStart) + missileTravel;
+    const float a = (race.missileOrigin - race.viewStart) + race.missileTravel;
     if (a < 20) {
-        missileTravel +=
-            static_cast<double>(shipTopSpeed[modelIndex(shipIndex)]) * frameMs * 0.00066;
+        race.missileTravel += static_cast<double>(shipTopSpeed[modelIndex(career.shipIndex)]) *
+                              race.frameMs * 0.00066;
     }
 }
 
@@ -129,47 +131,49 @@ void contactTests(int l, int playerHover, int shipHover) {
     if (l < 2 || l > 5) {
         return;
     }
-    const int e = explodeFrames != 0 ? 4 : -playerHover;
-    const int y = objectRow[l] - shipHover;
+    const int e = race.explodeFrames != 0 ? 4 : -playerHover;
+    const int y = race.objectRow[l] - shipHover;
 
-    if (missileHitFrames % 10 == l) {
-        missileHitFrames = std::max(missileHitFrames - 10, 0);
-        shipSpeed[l] = 0;
+    if (race.missileHitFrames % 10 == l) {
+        race.missileHitFrames = std::max(race.missileHitFrames - 10, 0);
+        race.shipSpeed[l] = 0;
     }
 
-    const int playerX = centerX + cameraPan;
-    if (collisionsOn != 0 && objectX[l] > playerX - 46 && objectX[l] < playerX + 46) {
+    const int playerX = layout.centerX + race.cameraPan;
+    if (options.collisionsOn != 0 && race.objectX[l] > playerX - 46 &&
+        race.objectX[l] < playerX + 46) {
         // The opponent's speed on the player's scale while the two are compared.
-        shipSpeed[l] = static_cast<float>(shipSpeed[l] * 2.0 / 3);
-        const float w = shipSpeed[l];
-        const float p = shipSpeed[1];
-        const int band = 2 * layoutShift - e;
+        race.shipSpeed[l] = static_cast<float>(race.shipSpeed[l] * 2.0 / 3);
+        const float w = race.shipSpeed[l];
+        const float p = race.shipSpeed[1];
+        const int band = 2 * layout.layoutShift - e;
         if (y > 165 - band && y < 233 - band) {
             if (y < 193 - band) {
-                shipSpeed[l] = std::max(p + 20, w + 20);
-                shipSpeed[1] = std::min(p - 5, static_cast<float>(static_cast<int>(w) - 5));
+                race.shipSpeed[l] = std::max(p + 20, w + 20);
+                race.shipSpeed[1] = std::min(p - 5, static_cast<float>(static_cast<int>(w) - 5));
                 playEffect(sndImpact);
-                if (raceOver == 0) {
-                    damage = static_cast<int>(static_cast<float>(damage) + shipSpeed[1]);
+                if (race.raceOver == 0) {
+                    race.damage =
+                        static_cast<int>(static_cast<float>(race.damage) + race.shipSpeed[1]);
                 }
             } else {
-                shipSpeed[1] = std::max(p + 20, w + 20);
-                shipSpeed[l] = std::min(static_cast<float>(static_cast<int>(p) - 5), w - 5);
+                race.shipSpeed[1] = std::max(p + 20, w + 20);
+                race.shipSpeed[l] = std::min(static_cast<float>(static_cast<int>(p) - 5), w - 5);
                 playEffect(sndImpact);
             }
         }
-        shipSpeed[l] = static_cast<float>(shipSpeed[l] * 1.5);
+        race.shipSpeed[l] = static_cast<float>(race.shipSpeed[l] * 1.5);
     }
 
-    if (objectRow[7] != 0) {
-        const int64_t dx = static_cast<int64_t>(objectX[7]) - objectX[l];
-        const int64_t dy = static_cast<int64_t>(objectRow[7]) - objectRow[l] - shipHover;
-        const float scale2 = objectScale[l] * objectScale[l];
+    if (race.objectRow[7] != 0) {
+        const int64_t dx = static_cast<int64_t>(race.objectX[7]) - race.objectX[l];
+        const int64_t dy = static_cast<int64_t>(race.objectRow[7]) - race.objectRow[l] - shipHover;
+        const float scale2 = race.objectScale[l] * race.objectScale[l];
         if (static_cast<float>(dx * dx) < scale2 &&
             static_cast<double>(dy * dy) < static_cast<double>(scale2) * 0.472) {
             playEffect(sndExplosion);
-            missileTravel = noMissile;
-            missileHitFrames = 60 + l;
+            race.missileTravel = noMissile;
+            race.missileHitFrames = 60 + l;
         }
     }
 }

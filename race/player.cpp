@@ -2,99 +2,100 @@
 #include <cmath>
 
 #include "audio/audio.h"
-#include "menu/menu.h"
+#include "race/career.h"
 #include "race/internal.h"
-#include "race/race.h"
-#include "shell/shell.h"
+#include "race/options.h"
+#include "race/simulation.h"
 
 namespace {
 
 // The ship's depth inside the window: its sub-position plus 0.6 segments.
 double pivotDepth() {
-    return shipSubPos[1] / segmentLength + 0.6;
+    return race.shipSubPos[1] / segmentLength + 0.6;
 }
 
 void engineStep() {
-    const int model = modelIndex(shipIndex);
-    const int ceiling = shipTopSpeed[model] + (difficulty - 2) * 4;
-    const float n = shipStep[1];
-    const bool throttle = accelerateHeld != 0 || autoAccelerate != 0;
+    const int model = modelIndex(career.shipIndex);
+    const int ceiling = shipTopSpeed[model] + (options.difficulty - 2) * 4;
+    const float n = race.shipStep[1];
+    const bool throttle = race.accelerateHeld != 0 || options.autoAccelerate != 0;
     if (throttle && static_cast<double>(n) * 10 < ceiling * 130 / 55.0) {
-        shipSpeed[1] += (22 - 0.5 * (turnRightHeld[1] * n + turnLeftHeld[1] * n)) *
-                        shipAcceleration[model] / 60;
+        race.shipSpeed[1] += (22 - 0.5 * (race.turnRightHeld[1] * n + race.turnLeftHeld[1] * n)) *
+                             shipAcceleration[model] / 60;
     }
     if (throttle) {
-        shipSpeed[1] -= ceiling * 0.2;
+        race.shipSpeed[1] -= ceiling * 0.2;
     } else {
-        shipSpeed[1] -= shipSpeed[1] / 60.0;
+        race.shipSpeed[1] -= race.shipSpeed[1] / 60.0;
     }
-    if (shipSegment[1] > raceLength || brakeHeld != 0 || raceOver != 0) {
-        shipSpeed[1] -= 25;
+    if (race.shipSegment[1] > race.raceLength || race.brakeHeld != 0 || race.raceOver != 0) {
+        race.shipSpeed[1] -= 25;
     }
-    if (shipSpeed[1] < 0) {
-        shipSpeed[1] = 0;
+    if (race.shipSpeed[1] < 0) {
+        race.shipSpeed[1] = 0;
     }
-    const float tenth = shipSpeed[1] * 0.1f;
-    shipStep[1] = static_cast<float>(std::floor(static_cast<double>(tenth)));
+    const float tenth = race.shipSpeed[1] * 0.1f;
+    race.shipStep[1] = static_cast<float>(std::floor(static_cast<double>(tenth)));
 }
 
 void steerRateStep(double k) {
-    if (turnRightHeld[1] != 0) {
-        steerRate -= 0.1 * k;
-        if (steerRate > -0.5f * steerLimit) {
-            steerRate -= 0.39 * k;
+    if (race.turnRightHeld[1] != 0) {
+        race.steerRate -= 0.1 * k;
+        if (race.steerRate > -0.5f * race.steerLimit) {
+            race.steerRate -= 0.39 * k;
         }
-        if (steerRate > 0) {
-            steerRate -= 0.46 * k;
+        if (race.steerRate > 0) {
+            race.steerRate -= 0.46 * k;
         }
-        if (steerRate < -1.2f * steerLimit) {
-            steerRate = -1.2f * steerLimit;
-        }
-    }
-    if (turnLeftHeld[1] != 0) {
-        steerRate += 0.1 * k;
-        if (steerRate < 0.5f * steerLimit) {
-            steerRate += 0.39 * k;
-        }
-        if (steerRate < 0) {
-            steerRate += 0.46 * k;
-        }
-        if (steerRate > 1.2f * steerLimit) {
-            steerRate = 1.2f * steerLimit;
+        if (race.steerRate < -1.2f * race.steerLimit) {
+            race.steerRate = -1.2f * race.steerLimit;
         }
     }
-    if (turnLeftHeld[1] == 0 && turnRightHeld[1] == 0) {
-        steerRate -= steerRate * k * 0.7;
-        if (steerRate > -0.2f && steerRate < 0.2f) {
-            steerRate = 0;
+    if (race.turnLeftHeld[1] != 0) {
+        race.steerRate += 0.1 * k;
+        if (race.steerRate < 0.5f * race.steerLimit) {
+            race.steerRate += 0.39 * k;
+        }
+        if (race.steerRate < 0) {
+            race.steerRate += 0.46 * k;
+        }
+        if (race.steerRate > 1.2f * race.steerLimit) {
+            race.steerRate = 1.2f * race.steerLimit;
+        }
+    }
+    if (race.turnLeftHeld[1] == 0 && race.turnRightHeld[1] == 0) {
+        race.steerRate -= race.steerRate * k * 0.7;
+        if (race.steerRate > -0.2f && race.steerRate < 0.2f) {
+            race.steerRate = 0;
         }
     }
 }
 
 void turnStep(double k) {
-    const float rel = relativeHeading(shipSegment[1]);
-    if ((steerRate > 0 && rel < 2 * steerLimit) || (steerRate < 0 && rel > -2 * steerLimit)) {
-        const double turn = static_cast<double>(sensitivity) * steerRate *
-                            (static_cast<double>(shipStep[1]) * 0.03 + 1) * k * 0.34;
-        viewSkew += turn;
-        shipLateral[1] -= pivotDepth() * turn;
+    const float rel = relativeHeading(race.shipSegment[1]);
+    if ((race.steerRate > 0 && rel < 2 * race.steerLimit) ||
+        (race.steerRate < 0 && rel > -2 * race.steerLimit)) {
+        const double turn = static_cast<double>(options.sensitivity) * race.steerRate *
+                            (static_cast<double>(race.shipStep[1]) * 0.03 + 1) * k * 0.34;
+        race.viewSkew += turn;
+        race.shipLateral[1] -= pivotDepth() * turn;
     } else {
-        steerRate = 0;
+        race.steerRate = 0;
     }
-    const float q = relativeHeading(shipSegment[1]);
-    const double push = static_cast<double>(shipStep[1]) * q * 0.1 * k * 0.35;
-    viewSkew -= push;
-    shipLateral[1] += push * pivotDepth();
+    const float q = relativeHeading(race.shipSegment[1]);
+    const double push = static_cast<double>(race.shipStep[1]) * q * 0.1 * k * 0.35;
+    race.viewSkew -= push;
+    race.shipLateral[1] += push * pivotDepth();
 }
 
 void edgeHit() {
-    if (raceType == 1 && finalDistance == 0) {
-        damage = 40010;
-        finalDistance = playerDistance;
-        if (playerDistance > distanceRecord) {
-            distanceRecord = playerDistance;
+    if (race.raceType == 1 && race.finalDistance == 0) {
+        race.damage = 40010;
+        race.finalDistance = race.playerDistance;
+        if (race.playerDistance > options.distanceRecord) {
+            options.distanceRecord = race.playerDistance;
         }
-        raceOver = 1;
+        race.raceOver = 1;
         playEffect(sndExplosion);
     }
     playEffect(sndImpact);
@@ -102,39 +103,39 @@ void edgeHit() {
 
 // Damage and speed loss after the ship has been set back inside the edge.
 void edgeCost() {
-    if (raceOver == 0) {
-        damage = static_cast<int>(static_cast<float>(damage) + shipSpeed[1]);
+    if (race.raceOver == 0) {
+        race.damage = static_cast<int>(static_cast<float>(race.damage) + race.shipSpeed[1]);
     }
-    shipSpeed[1] -= 150;
+    race.shipSpeed[1] -= 150;
 }
 
 void edgeStep() {
-    const int s = shipSegment[1];
-    const float m = trackCenterAt(s + 1) + viewSkew;
+    const int s = race.shipSegment[1];
+    const float m = trackCenterAt(s + 1) + race.viewSkew;
     const float d = m - trackCenterAt(s);
-    const float g = d * shipSubPos[1] / segmentLength;
+    const float g = d * race.shipSubPos[1] / segmentLength;
     const int h = (roadWidth - 1) / 2;
-    if (shipLateral[1] < -m - h - g - 0.2) {
+    if (race.shipLateral[1] < -m - h - g - 0.2) {
         edgeHit();
-        shipLateral[1] = 0.4 - (g + h + m);
+        race.shipLateral[1] = 0.4 - (g + h + m);
         edgeCost();
     }
-    if (shipLateral[1] > h - m - g + 0.2) {
+    if (race.shipLateral[1] > h - m - g + 0.2) {
         edgeHit();
-        shipLateral[1] = h - m - g - 0.4;
+        race.shipLateral[1] = h - m - g - 0.4;
         edgeCost();
     }
 }
 
 void advanceStep() {
-    shipSubPos[1] += frameMs * 0.001 * shipStep[1] * 20;
-    while (shipSubPos[1] >= segmentLength) {
-        shipLateral[1] += viewSkew;
-        shipSubPos[1] -= segmentLength;
-        shipSegment[1] += 1;
-        playerDistance += 1;
-        viewStart += 1;
-        if (raceType == 1 || raceType == 2) {
+    race.shipSubPos[1] += race.frameMs * 0.001 * race.shipStep[1] * 20;
+    while (race.shipSubPos[1] >= segmentLength) {
+        race.shipLateral[1] += race.viewSkew;
+        race.shipSubPos[1] -= segmentLength;
+        race.shipSegment[1] += 1;
+        race.playerDistance += 1;
+        race.viewStart += 1;
+        if (race.raceType == 1 || race.raceType == 2) {
             advanceRing();
         }
         checkpointTest(1);
@@ -145,7 +146,7 @@ void advanceStep() {
 } // namespace
 
 void playerStep() {
-    const double k = frameMs * 0.01;
+    const double k = race.frameMs * 0.01;
     engineStep();
     steerRateStep(k);
     turnStep(k);
@@ -155,22 +156,22 @@ void playerStep() {
 }
 
 void useBoost() {
-    if (explodeFrames != 0) {
+    if (race.explodeFrames != 0) {
         return;
     }
-    if (fromCareer != 0 && careerBoosts > 0) {
-        if (unlimitedItems == 0) {
-            careerBoosts -= 1;
+    if (race.fromCareer != 0 && career.careerBoosts > 0) {
+        if (options.unlimitedItems == 0) {
+            career.careerBoosts -= 1;
         }
-        shipSpeed[1] += 600;
-        boostFrames = 50;
+        race.shipSpeed[1] += 600;
+        race.boostFrames = 50;
         return;
     }
-    if (fromCareer == 0 && raceBoosts > 0) {
-        shipSpeed[1] += 600;
-        boostFrames = 50;
-        if (unlimitedItems == 0) {
-            raceBoosts -= 1;
+    if (race.fromCareer == 0 && race.raceBoosts > 0) {
+        race.shipSpeed[1] += 600;
+        race.boostFrames = 50;
+        if (options.unlimitedItems == 0) {
+            race.raceBoosts -= 1;
         }
     }
 }

@@ -3,21 +3,20 @@
 #include <algorithm>
 
 #include "audio/audio.h"
-#include "menu/menu.h"
 #include "platform/platform.h"
+#include "race/career.h"
 #include "race/internal.h"
-#include "race/race.h"
+#include "race/simulation.h"
 #include "render/render.h"
-#include "shell/shell.h"
 
 namespace {
 
 void clockStep() {
-    if (msIntoSecond <= 1000) {
+    if (race.msIntoSecond <= 1000) {
         return;
     }
-    raceSeconds += 1;
-    switch (raceSeconds) {
+    race.raceSeconds += 1;
+    switch (race.raceSeconds) {
     case -3:
         playEffect(sndCount3);
         break;
@@ -38,85 +37,85 @@ void clockStep() {
     default:
         break;
     }
-    if (raceSeconds == 60) {
-        raceSeconds = 0;
-        raceMinutes += 1;
+    if (race.raceSeconds == 60) {
+        race.raceSeconds = 0;
+        race.raceMinutes += 1;
     }
-    framesThisSecond = 0;
-    lastSecondTick = platformTicks();
-    msIntoSecond -= 1000;
+    race.framesThisSecond = 0;
+    race.lastSecondTick = platformTicks();
+    race.msIntoSecond -= 1000;
 }
 
 void placeStep() {
-    if (viewStart >= raceLength) {
+    if (race.viewStart >= race.raceLength) {
         return;
     }
     int ahead = 0;
     for (int j = 2; j <= 5; ++j) {
-        if (shipSegment[j] > shipSegment[1] + 1) {
+        if (race.shipSegment[j] > race.shipSegment[1] + 1) {
             ahead += 1;
         }
     }
-    racePosition = 1 + ahead;
+    race.racePosition = 1 + ahead;
 }
 
 } // namespace
 
 void recordSplit(int slot) {
-    splitMinutes[slot] = raceMinutes;
-    splitSeconds[slot] = raceSeconds;
-    splitHundredths[slot] = static_cast<int>(std::min(msIntoSecond / 10, 99u));
+    race.splitMinutes[slot] = race.raceMinutes;
+    race.splitSeconds[slot] = race.raceSeconds;
+    race.splitHundredths[slot] = static_cast<int>(std::min(race.msIntoSecond / 10, 99u));
 }
 
 void countCareerWin() {
     if (championshipRace()) {
-        careerRace += 1;
+        career.careerRace += 1;
     }
-    careerWin = 1;
+    race.careerWin = 1;
 }
 
 void pursuitEndTest() {
-    if (raceType != 2 || raceOver != 0) {
+    if (race.raceType != 2 || race.raceOver != 0) {
         return;
     }
-    const bool escaped = rivalDistance + 30 < playerDistance;
-    if (escaped || playerDistance + 30 < rivalDistance) {
-        raceOver = 1;
-        finalDistance = playerDistance;
-        rivalFinalDistance = rivalDistance;
+    const bool escaped = race.rivalDistance + 30 < race.playerDistance;
+    if (escaped || race.playerDistance + 30 < race.rivalDistance) {
+        race.raceOver = 1;
+        race.finalDistance = race.playerDistance;
+        race.rivalFinalDistance = race.rivalDistance;
         recordSplit(1);
-        if (fromCareer != 0 && escaped) {
+        if (race.fromCareer != 0 && escaped) {
             countCareerWin();
         }
     }
 }
 
 void checkpointTest(int slot) {
-    const int n = shipSegment[slot];
-    const int q = raceLength / 4;
-    const int h = raceLength / 8;
+    const int n = race.shipSegment[slot];
+    const int q = race.raceLength / 4;
+    const int h = race.raceLength / 8;
     // No checkpoint lies beyond the finish line, so a ship driving on past
     // the road after the finish cannot start a new wave.
-    if (q <= 0 || n % q != 1 || n > raceLength + 1 || (slot == 1 && n <= 2)) {
+    if (q <= 0 || n % q != 1 || n > race.raceLength + 1 || (slot == 1 && n <= 2)) {
         return;
     }
-    const int target = checkpointWave * q;
+    const int target = race.checkpointWave * q;
     if (n <= target - h) {
         return;
     }
     if (n > target + h) {
-        checkpointWave += 1;
+        race.checkpointWave += 1;
         for (int j = slot == 1 ? 2 : 1; j <= 5; ++j) {
-            passOrder[j] = 6;
+            race.passOrder[j] = 6;
         }
-        waveCount = 0;
+        race.waveCount = 0;
     }
     recordSplit(slot);
-    passOrder[slot] = slot == 1 ? std::min(waveCount, 4) : waveCount;
-    waveCount += 1;
-    if (slot == 1 && n == raceLength + 1) {
-        raceOver = 1;
-        if (fromCareer != 0 && passOrder[1] == 0) {
+    race.passOrder[slot] = slot == 1 ? std::min(race.waveCount, 4) : race.waveCount;
+    race.waveCount += 1;
+    if (slot == 1 && n == race.raceLength + 1) {
+        race.raceOver = 1;
+        if (race.fromCareer != 0 && race.passOrder[1] == 0) {
             countCareerWin();
         }
     }
@@ -126,14 +125,14 @@ void raceSimulationStep() {
     clockStep();
     missileFlight();
     placeStep();
-    if (raceSeconds >= 0) {
-        raceStarted = 1;
+    if (race.raceSeconds >= 0) {
+        race.raceStarted = 1;
         playerStep();
-        if (raceType == 0) {
+        if (race.raceType == 0) {
             for (int l = 2; l <= 5; ++l) {
                 opponentStep(l);
             }
-        } else if (raceType == 2) {
+        } else if (race.raceType == 2) {
             opponentStep(2);
         }
     }

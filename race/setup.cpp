@@ -2,9 +2,13 @@
 // environment picture.
 #include "audio/audio.h"
 #include "gfx/gfx.h"
+#include "gfx/layout.h"
 #include "menu/menu.h"
+#include "menu/state.h"
+#include "race/career.h"
 #include "race/internal.h"
-#include "race/race.h"
+#include "race/options.h"
+#include "race/simulation.h"
 #include "shell/shell.h"
 
 namespace {
@@ -23,16 +27,16 @@ const EnvironmentLook environmentLooks[10] = {
 // The environment's panorama, kept as the race background image and drawn
 // over the top of the backdrop.
 void loadEnvironmentPicture() {
-    freeImage(environmentPicture);
-    environmentPicture = nullptr;
-    if (environment < 0 || environment > 9) {
+    freeImage(race.environmentPicture);
+    race.environmentPicture = nullptr;
+    if (race.environment < 0 || race.environment > 9) {
         return;
     }
-    const EnvironmentLook& look = environmentLooks[environment];
-    countdownTint = look.tint;
-    const int id = layoutShift != 0 ? look.smallPicture : look.picture;
-    environmentPicture = loadImage(backBuffer, id);
-    if (environmentPicture == nullptr) {
+    const EnvironmentLook& look = environmentLooks[race.environment];
+    race.countdownTint = look.tint;
+    const int id = layout.layoutShift != 0 ? look.smallPicture : look.picture;
+    race.environmentPicture = loadImage(backBuffer, id);
+    if (race.environmentPicture == nullptr) {
         return;
     }
     Image* copy = loadImage(backBuffer, id);
@@ -47,48 +51,48 @@ void loadEnvironmentPicture() {
 void placeGrid() {
     static const float lanes[6] = {0.0f, 0.0f, 1.5f, -1.5f, 1.3f, -1.3f};
     for (int j = 1; j <= 5; ++j) {
-        shipSegment[j] = j == 1 ? 0 : 1;
-        shipSubPos[j] = j >= 4 ? 6.25f : 0.3f;
-        shipDistance[j] = j == 1 ? 0 : 1;
-        shipLateral[j] = 0;
-        drawLateral[j] = lanes[j];
+        race.shipSegment[j] = j == 1 ? 0 : 1;
+        race.shipSubPos[j] = j >= 4 ? 6.25f : 0.3f;
+        race.shipDistance[j] = j == 1 ? 0 : 1;
+        race.shipLateral[j] = 0;
+        race.drawLateral[j] = lanes[j];
     }
 }
 
 void clearRaceState() {
-    waveCount = 0;
-    finalDistance = 0;
-    careerWin = 0;
-    raceMinutes = 0;
-    lastSecondTick = 0;
-    raceOver = 0;
-    damage = 0;
-    explodeFrames = 0;
-    rivalDistance = 0;
+    race.waveCount = 0;
+    race.finalDistance = 0;
+    race.careerWin = 0;
+    race.raceMinutes = 0;
+    race.lastSecondTick = 0;
+    race.raceOver = 0;
+    race.damage = 0;
+    race.explodeFrames = 0;
+    race.rivalDistance = 0;
     for (int k = 0; k < viewSize; ++k) {
-        viewCenterX[k] = 0;
-        viewStyle[k] = 0;
-        viewScatter[k] = 0;
+        race.viewCenterX[k] = 0;
+        race.viewStyle[k] = 0;
+        race.viewScatter[k] = 0;
     }
     for (int j = 1; j <= 5; ++j) {
-        shipSpeed[j] = 0;
-        shipStep[j] = 0;
-        leanLeft[j] = 0;
-        leanRight[j] = 0;
-        turnLeftHeld[j] = 0;
-        turnRightHeld[j] = 0;
-        objectRow[j] = 0;
-        objectX[j] = 0;
+        race.shipSpeed[j] = 0;
+        race.shipStep[j] = 0;
+        race.leanLeft[j] = 0;
+        race.leanRight[j] = 0;
+        race.turnLeftHeld[j] = 0;
+        race.turnRightHeld[j] = 0;
+        race.objectRow[j] = 0;
+        race.objectX[j] = 0;
     }
-    styleState = 0;
-    viewStart = 0;
-    playerDistance = 0;
+    race.styleState = 0;
+    race.viewStart = 0;
+    race.playerDistance = 0;
 }
 
 } // namespace
 
 bool championshipRace() {
-    return menuPage == CareerMenu && menuCursor == 0;
+    return menu.menuPage == CareerMenu && menu.menuCursor == 0;
 }
 
 int modelIndex(int model) {
@@ -100,79 +104,79 @@ int modelIndex(int model) {
 
 void prepareTrackAndEnvironment(int environmentChoice) {
     if (environmentChoice == -1) {
-        environment = gameRand() % (unlockedTracks(careerRace) + 1);
+        race.environment = gameRand() % (unlockedTracks(career.careerRace) + 1);
     } else {
-        environment = environmentChoice;
+        race.environment = environmentChoice;
     }
-    generateTrack(raceType == 0 ? raceLength + 200 : 150);
+    generateTrack(race.raceType == 0 ? race.raceLength + 200 : 150);
     loadEnvironmentPicture();
 }
 
 void startRace(int type, int seed, int length, int environmentChoice) {
-    inMenus = 0;
-    if (keyBindings[Fire] == Unbound) {
+    menu.inMenus = 0;
+    if (options.keyBindings[Fire] == Unbound) {
         startCapture();
     }
     if (currentFont != 2) {
         loadFont(2);
     }
-    checkpointWave = 0;
-    missileTravel = noMissile;
-    missileHitFrames = 0;
-    raceMissiles = 1;
-    raceStarted = 0;
+    race.checkpointWave = 0;
+    race.missileTravel = noMissile;
+    race.missileHitFrames = 0;
+    race.raceMissiles = 1;
+    race.raceStarted = 0;
     chooseMusic();
-    pilotBase = gameRand() % 23;
-    curveRate = 0;
-    roadHeading = 0;
-    viewSkew = 0;
-    curveLeft = 0;
-    opponentModel = championshipRace() ? careerRace / 6 + 1 : shipIndex;
-    steerLimit = static_cast<float>((difficulty - 1) * 0.19 + 0.95);
+    race.pilotBase = gameRand() % 23;
+    race.curveRate = 0;
+    race.roadHeading = 0;
+    race.viewSkew = 0;
+    race.curveLeft = 0;
+    race.opponentModel = championshipRace() ? career.careerRace / 6 + 1 : career.shipIndex;
+    race.steerLimit = static_cast<float>((options.difficulty - 1) * 0.19 + 0.95);
     if (seed != -1) {
         gameSrand(static_cast<unsigned>(seed));
-        pilotBase = careerFirstPilot(careerRace);
+        race.pilotBase = careerFirstPilot(career.careerRace);
     }
-    fromCareer = menuPage == CareerMenu ? 1 : 0;
-    raceLength = length;
-    raceType = type;
+    race.fromCareer = menu.menuPage == CareerMenu ? 1 : 0;
+    race.raceLength = length;
+    race.raceType = type;
     for (int j = 1; j <= 5; ++j) {
-        passOrder[j] = 6;
-        shipDistance[j] = 0;
+        race.passOrder[j] = 6;
+        race.shipDistance[j] = 0;
     }
     for (int j = 1; j <= 5; ++j) {
-        hoverPhase[j] = gameRand() % 20;
+        race.hoverPhase[j] = gameRand() % 20;
     }
     for (int j = 2; j <= 5; ++j) {
-        const int m = careerPilotShip(pilotBase + j - 1);
-        shipLook[j] = (m - 1 + (m == shipIndex ? 1 : 0)) % 6;
+        const int m = careerPilotShip(race.pilotBase + j - 1);
+        race.shipLook[j] = (m - 1 + (m == career.shipIndex ? 1 : 0)) % 6;
     }
-    raceSeconds = -4;
-    if (raceType == 1) {
+    race.raceSeconds = -4;
+    if (race.raceType == 1) {
         for (int j = 1; j <= 5; ++j) {
-            shipLook[j] = 1;
+            race.shipLook[j] = 1;
         }
     }
     clearRaceState();
     placeGrid();
-    steerRate = 0;
-    brakeHeld = 0;
-    raceBoosts = 3;
+    race.steerRate = 0;
+    race.brakeHeld = 0;
+    race.raceBoosts = 3;
     prepareTrackAndEnvironment(environmentChoice);
-    if (raceType != 0) {
+    if (race.raceType != 0) {
         buildRing();
-        rivalDistance = 1;
-        shipDistance[2] = 1;
-        shipSegment[2] = ringPlayer + 1;
+        race.rivalDistance = 1;
+        race.shipDistance[2] = 1;
+        race.shipSegment[2] = ringPlayer + 1;
     }
     speaker.stopSounds();
     startEngineSound();
-    viewSkew = -(segCenterX[1] - segCenterX[0]);
+    race.viewSkew = -(race.segCenterX[1] - race.segCenterX[0]);
 }
 
 void raceTestForceWin() {
-    fromCareer = 1;
-    passOrder[1] = 0;
-    raceOver = 1;
+    race.fromCareer = 1;
+    race.passOrder[1] = 0;
+    race.raceOver = 1;
     countCareerWin();
 }

@@ -2,9 +2,9 @@
 // screen rows with four edge positions each, handed far to near to the
 // environment's segment renderer. The same depth-to-row curve places the
 // opponents and the missile.
+#include "gfx/layout.h"
 #include "race/race.h"
 #include "render/render.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr int drawnSegments = 18;
 
 // Rows on the 176x220 layout are projected 35 lower than they are shown.
 int rowOffset() {
-    return layoutShift != 0 ? 35 : 0;
+    return layout.layoutShift != 0 ? 35 : 0;
 }
 
 } // namespace
@@ -22,11 +22,12 @@ SegmentPainter segmentPainter = renderSegment;
 // The right side adds the road's width before the player's offset, as the
 // sum was written.
 int roadEdge(int k, float y, int rightSide) {
-    const float skewed = static_cast<float>(k) * viewSkew + viewCenterX[k];
-    const float w = rightSide != 0 ? (skewed + 7.0f) + shipLateral[1] : skewed + shipLateral[1];
-    const float farScale = layoutShift != 0 ? 1.0f : 2.0f;
-    const float nearX = (w * 110.0f + static_cast<float>(centerX)) - 55.0f * 7.0f;
-    const float farX = (w * farScale + static_cast<float>(centerX)) - 7.0f * farScale / 2.0f;
+    const float skewed = static_cast<float>(k) * race.viewSkew + race.viewCenterX[k];
+    const float w =
+        rightSide != 0 ? (skewed + 7.0f) + race.shipLateral[1] : skewed + race.shipLateral[1];
+    const float farScale = layout.layoutShift != 0 ? 1.0f : 2.0f;
+    const float nearX = (w * 110.0f + static_cast<float>(layout.centerX)) - 55.0f * 7.0f;
+    const float farX = (w * farScale + static_cast<float>(layout.centerX)) - 7.0f * farScale / 2.0f;
     const float x = ((farX - nearX) / 155.0f) * (256.0f - y) + nearX;
     return static_cast<int>(static_cast<double>(x) - 0.5) + 1;
 }
@@ -35,29 +36,30 @@ namespace {
 
 void projectObjects(float frac) {
     const float o = static_cast<float>(rowOffset());
-    if (raceType == 0) {
+    if (race.raceType == 0) {
         for (int k = 2; k <= 5; ++k) {
-            const float rel = (shipSubPos[k] / 10.0f + static_cast<float>(shipDistance[k])) -
-                              shipSubPos[1] / 10.0f - static_cast<float>(viewStart);
-            if (rel >= 0.0f && shipSegment[k] < shipSegment[1] + drawnSegments) {
-                objectRow[k] = static_cast<int>(depthRow(rel) - o);
+            const float rel =
+                (race.shipSubPos[k] / 10.0f + static_cast<float>(race.shipDistance[k])) -
+                race.shipSubPos[1] / 10.0f - static_cast<float>(race.viewStart);
+            if (rel >= 0.0f && race.shipSegment[k] < race.shipSegment[1] + drawnSegments) {
+                race.objectRow[k] = static_cast<int>(depthRow(rel) - o);
             } else {
-                objectRow[k] = 0;
+                race.objectRow[k] = 0;
             }
         }
-    } else if (raceType == 2) {
-        const float rel = (shipSubPos[2] / 10.0f + static_cast<float>(rivalDistance)) -
-                          shipSubPos[1] / 10.0f - static_cast<float>(playerDistance);
-        if (rel >= 0.0f && rivalDistance < playerDistance + drawnSegments) {
-            objectRow[2] = static_cast<int>(depthRow(rel) - o);
+    } else if (race.raceType == 2) {
+        const float rel = (race.shipSubPos[2] / 10.0f + static_cast<float>(race.rivalDistance)) -
+                          race.shipSubPos[1] / 10.0f - static_cast<float>(race.playerDistance);
+        if (rel >= 0.0f && race.rivalDistance < race.playerDistance + drawnSegments) {
+            race.objectRow[2] = static_cast<int>(depthRow(rel) - o);
         } else {
-            objectRow[2] = 0;
+            race.objectRow[2] = 0;
         }
     }
-    objectRow[7] = 0;
-    const float m = static_cast<float>(missileOrigin - viewStart) + missileTravel;
+    race.objectRow[7] = 0;
+    const float m = static_cast<float>(race.missileOrigin - race.viewStart) + race.missileTravel;
     if (m > 0.0f && m < static_cast<float>(drawnSegments)) {
-        objectRow[7] = static_cast<int>(depthRow(m - frac) - o);
+        race.objectRow[7] = static_cast<int>(depthRow(m - frac) - o);
     }
 }
 
@@ -68,9 +70,10 @@ float depthRow(float z) {
 }
 
 void projectRoad() {
-    const float frac = shipSubPos[1] / static_cast<float>(segmentLength);
-    const float p = ((viewSkew + viewCenterX[1]) - viewCenterX[0]) * frac + viewCenterX[0];
-    cameraPan = static_cast<int>(static_cast<double>(-(p + shipLateral[1])) * 10.0);
+    const float frac = race.shipSubPos[1] / static_cast<float>(segmentLength);
+    const float p =
+        ((race.viewSkew + race.viewCenterX[1]) - race.viewCenterX[0]) * frac + race.viewCenterX[0];
+    race.cameraPan = static_cast<int>(static_cast<double>(-(p + race.shipLateral[1])) * 10.0);
     projectObjects(frac);
 
     for (int a = drawnSegments - 1; a >= 0; --a) {
@@ -81,9 +84,9 @@ void projectRoad() {
         if (!(nearRow > farRow + 1.0f)) {
             nearRow = farRow + 1.0f;
         }
-        segmentPainter(roadEdge(a, nearRow, 0) + cameraPan, static_cast<int>(farRow),
-                       roadEdge(a + 1, farRow, 0) + cameraPan, static_cast<int>(nearRow),
-                       roadEdge(a, nearRow, 1) + cameraPan, roadEdge(a + 1, farRow, 1) + cameraPan,
-                       a);
+        segmentPainter(roadEdge(a, nearRow, 0) + race.cameraPan, static_cast<int>(farRow),
+                       roadEdge(a + 1, farRow, 0) + race.cameraPan, static_cast<int>(nearRow),
+                       roadEdge(a, nearRow, 1) + race.cameraPan,
+                       roadEdge(a + 1, farRow, 1) + race.cameraPan, a);
     }
 }

@@ -2,10 +2,11 @@
 // hover and engine glows, the missile, explosions, then the HUD layers.
 #include "audio/audio.h"
 #include "gfx/gfx.h"
-#include "menu/menu.h"
-#include "race/race.h"
+#include "gfx/layout.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/simulation.h"
 #include "render/render.h"
-#include "shell/shell.h"
 
 int playerHoverPhase;
 int farSizeUnit;
@@ -28,49 +29,50 @@ const ExhaustRow& exhaust(int model) {
 }
 
 int opponentHover(int k) {
-    const int lead = shipDistance[k] - playerDistance;
-    return hoverTable[hoverPhase[k]] / (lead > 1 ? lead : 1);
+    const int lead = race.shipDistance[k] - race.playerDistance;
+    return hoverTable[race.hoverPhase[k]] / (lead > 1 ? lead : 1);
 }
 
 void capScale(int k) {
-    if (0.8 * objectScale[k] > 64.0) {
-        objectScale[k] = 80.0f;
+    if (0.8 * race.objectScale[k] > 64.0) {
+        race.objectScale[k] = 80.0f;
     }
 }
 
 void opponentShadows(int first, int last) {
     for (int k = first; k <= last; ++k) {
         capScale(k);
-        if (objectRow[k] == 0) {
+        if (race.objectRow[k] == 0) {
             continue;
         }
-        const double w = 0.8 * objectScale[k];
-        blitScaled64Tinted(backBuffer, static_cast<int>(objectX[k] - 0.5 * w),
-                           static_cast<int>(objectRow[k] + 0.234375 * w), static_cast<int>(w), 0,
-                           img(299), 20, 20, 20, 64 * shipLook[k]);
+        const double w = 0.8 * race.objectScale[k];
+        blitScaled64Tinted(backBuffer, static_cast<int>(race.objectX[k] - 0.5 * w),
+                           static_cast<int>(race.objectRow[k] + 0.234375 * w), static_cast<int>(w),
+                           0, img(299), 20, 20, 20, 64 * race.shipLook[k]);
     }
 }
 
 // The player's ship, its shadow and its engine glows.
 void playerShip() {
-    const int x = centerX + cameraPan;
+    const int x = layout.centerX + race.cameraPan;
     const int hover = hoverTable[playerHoverPhase];
-    blitTinted(backBuffer, x - 32, 208 - 2 * layoutShift, 64, 44, img(299), 20, 20, 20,
-               64 * (shipIndex - 1), 0);
-    const int lift = explodeFrames != 0 ? 0 : 4 + hover;
-    const int top = 197 - 2 * layoutShift - lift;
-    const int frame = turnLeftHeld[1] + 2 * turnRightHeld[1];
-    blitScaled64(backBuffer, x - 32, top, 64, 0, sheet(shipIndex - 1), colourKey, 64 * frame);
-    if (!raceStarted) {
+    blitTinted(backBuffer, x - 32, 208 - 2 * layout.layoutShift, 64, 44, img(299), 20, 20, 20,
+               64 * (career.shipIndex - 1), 0);
+    const int lift = race.explodeFrames != 0 ? 0 : 4 + hover;
+    const int top = 197 - 2 * layout.layoutShift - lift;
+    const int frame = race.turnLeftHeld[1] + 2 * race.turnRightHeld[1];
+    blitScaled64(backBuffer, x - 32, top, 64, 0, sheet(career.shipIndex - 1), colourKey,
+                 64 * frame);
+    if (!race.raceStarted) {
         return;
     }
-    const int b = boostFrames;
-    const int blink = brakeHeld && msIntoSecond % 500 < 250 ? 1 : 0;
+    const int b = race.boostFrames;
+    const int blink = race.brakeHeld && race.msIntoSecond % 500 < 250 ? 1 : 0;
     const int green = 255 - 4 * b - 118 * blink;
     const int blue = 255 - 4 * b - 255 * blink;
-    const int l = turnLeftHeld[1];
-    const int r = turnRightHeld[1];
-    const ExhaustRow& e = exhaust(shipIndex);
+    const int l = race.turnLeftHeld[1];
+    const int r = race.turnRightHeld[1];
+    const ExhaustRow& e = exhaust(career.shipIndex);
     blitScaledTinted(backBuffer, x + e.spread - 17 + l * e.leftX - r * e.rightX,
                      top - 16 + e.drop + l * e.leftY + r * e.rightY, 32, 32, img(261), 255, green,
                      blue);
@@ -82,22 +84,22 @@ void playerShip() {
 }
 
 void opponentGlows(int k, int h) {
-    const double w = 0.8 * objectScale[k];
+    const double w = 0.8 * race.objectScale[k];
     const int size = static_cast<int>(0.5 * w);
-    const int l = leanLeft[k];
-    const int r = leanRight[k];
-    const ExhaustRow& e = exhaust(shipLook[k] + 1);
-    const double row = objectRow[k] - h;
+    const int l = race.leanLeft[k];
+    const int r = race.leanRight[k];
+    const ExhaustRow& e = exhaust(race.shipLook[k] + 1);
+    const double row = race.objectRow[k] - h;
     const double unit = w * 0.015625;
     blitScaledTinted(
         backBuffer,
-        static_cast<int>(objectX[k] + unit * (l * e.leftX + r * e.rightX + e.spread - 17)),
+        static_cast<int>(race.objectX[k] + unit * (l * e.leftX + r * e.rightX + e.spread - 17)),
         static_cast<int>(row + unit * (l * e.leftY + r * e.rightY + e.drop - 16)), size, size,
         img(261), 255, 255, 255);
     if (e.spread != 0) {
         blitScaledTinted(
             backBuffer,
-            static_cast<int>(objectX[k] + unit * (l * e.rightX + r * e.leftX - e.spread - 17)),
+            static_cast<int>(race.objectX[k] + unit * (l * e.rightX + r * e.leftX - e.spread - 17)),
             static_cast<int>(row + unit * (l * e.rightY + r * e.leftY + e.drop - 16)), size, size,
             img(261), 255, 255, 255);
     }
@@ -109,81 +111,82 @@ void opponents(int first, int last) {
     const int playerHover = hoverTable[playerHoverPhase];
     for (int k = first; k <= last; ++k) {
         const int h = opponentHover(k);
-        if (objectRow[k] != 0) {
-            const double w = 0.8 * objectScale[k];
-            blitScaled64(backBuffer, static_cast<int>(objectX[k] - 0.5 * w), objectRow[k] - h,
-                         static_cast<int>(w), 0, sheet(shipLook[k]), colourKey,
-                         64 * (leanLeft[k] + 2 * leanRight[k]));
+        if (race.objectRow[k] != 0) {
+            const double w = 0.8 * race.objectScale[k];
+            blitScaled64(backBuffer, static_cast<int>(race.objectX[k] - 0.5 * w),
+                         race.objectRow[k] - h, static_cast<int>(w), 0, sheet(race.shipLook[k]),
+                         colourKey, 64 * (race.leanLeft[k] + 2 * race.leanRight[k]));
         }
-        const bool hitShowing = missileHitFrames % 10 == k;
+        const bool hitShowing = race.missileHitFrames % 10 == k;
         contactTests(k, playerHover, h);
         if (hitShowing) {
-            blitKeyed(backBuffer, objectX[k] - 28, objectRow[k] - 28, 56, 56, img(216), colourKey,
-                      0, 56 * (missileHitFrames / 10));
+            blitKeyed(backBuffer, race.objectX[k] - 28, race.objectRow[k] - 28, 56, 56, img(216),
+                      colourKey, 0, 56 * (race.missileHitFrames / 10));
         }
         capScale(k);
-        if (raceSeconds >= 0 && objectRow[k] != 0) {
+        if (race.raceSeconds >= 0 && race.objectRow[k] != 0) {
             opponentGlows(k, h);
         }
-        objectRow[k] = 0;
+        race.objectRow[k] = 0;
     }
 }
 
 void missile() {
-    if (objectRow[7] == 0) {
+    if (race.objectRow[7] == 0) {
         return;
     }
-    const double w = 0.8 * objectScale[7];
-    const int x = static_cast<int>(objectX[7] - 0.5 * w);
-    blitScaled64(backBuffer, x, objectRow[7], static_cast<int>(w), 0, img(331), colourKey, 0);
-    blitScaledTinted(backBuffer, x, objectRow[7], static_cast<int>(w), static_cast<int>(w),
+    const double w = 0.8 * race.objectScale[7];
+    const int x = static_cast<int>(race.objectX[7] - 0.5 * w);
+    blitScaled64(backBuffer, x, race.objectRow[7], static_cast<int>(w), 0, img(331), colourKey, 0);
+    blitScaledTinted(backBuffer, x, race.objectRow[7], static_cast<int>(w), static_cast<int>(w),
                      img(261), 255, 255, 255);
 }
 
 // Starts at frame 0 (e = 8), advances every other frame and loops while
 // the ship stays destroyed; e = 0 lies past the image and draws nothing.
 void playerExplosion() {
-    if (damage <= 39999) {
+    if (race.damage <= 39999) {
         return;
     }
-    if (explodeFrames == 0) {
+    if (race.explodeFrames == 0) {
         playEffect(sndExplosion);
     }
-    const int e = explodeFrames;
-    blitKeyed(backBuffer, centerX + cameraPan - 28, 190 - 2 * layoutShift, 56, 56, img(216),
-              colourKey, 0, 448 - 56 * e);
-    explodeFrames = e - 1 + (framesThisSecond % 2 != 0 ? 1 : 0);
-    brakeHeld = 1;
-    if (explodeFrames < 1) {
-        explodeFrames = 8;
+    const int e = race.explodeFrames;
+    blitKeyed(backBuffer, layout.centerX + race.cameraPan - 28, 190 - 2 * layout.layoutShift, 56,
+              56, img(216), colourKey, 0, 448 - 56 * e);
+    race.explodeFrames = e - 1 + (race.framesThisSecond % 2 != 0 ? 1 : 0);
+    race.brakeHeld = 1;
+    if (race.explodeFrames < 1) {
+        race.explodeFrames = 8;
     }
 }
 
 void countdown() {
-    const int t = countdownTint;
-    if (raceSeconds == 0 && raceMinutes == 0 && msIntoSecond != 0) {
-        blitTinted(backBuffer, centerX - 75, 33 - layoutShift, 150, 50, img(274), t, t, t, 0, 0);
+    const int t = race.countdownTint;
+    if (race.raceSeconds == 0 && race.raceMinutes == 0 && race.msIntoSecond != 0) {
+        blitTinted(backBuffer, layout.centerX - 75, 33 - layout.layoutShift, 150, 50, img(274), t,
+                   t, t, 0, 0);
     }
-    if (raceSeconds < 0) {
-        blitTinted(backBuffer, centerX - 50, 8 - layoutShift, 100, 100, img(273), t, t, t,
-                   100 * raceSeconds + 300, 0);
+    if (race.raceSeconds < 0) {
+        blitTinted(backBuffer, layout.centerX - 50, 8 - layout.layoutShift, 100, 100, img(273), t,
+                   t, t, 100 * race.raceSeconds + 300, 0);
     }
 }
 
 } // namespace
 
 void drawRaceScene() {
-    tapUnseen = 0;
+    menu.tapUnseen = 0;
     projectRoad();
-    if (framesThisSecond % 3 == 1) {
+    if (race.framesThisSecond % 3 == 1) {
         for (int k = 2; k <= 5; ++k) {
-            hoverPhase[k] = hoverPhase[k] >= 19 ? 0 : hoverPhase[k] + 1;
+            race.hoverPhase[k] = race.hoverPhase[k] >= 19 ? 0 : race.hoverPhase[k] + 1;
         }
         playerHoverPhase = playerHoverPhase >= 19 ? 0 : playerHoverPhase + 1;
     }
     // Opponent slots in use: 2..5 in a normal race, the rival in a pursuit.
     const int first = 2;
-    const int last = raceType == 0 ? 5 : (raceType == 2 ? 2 : 1);
+    const int last = race.raceType == 0 ? 5 : (race.raceType == 2 ? 2 : 1);
     opponentShadows(first, last);
     playerShip();
     opponents(first, last);
@@ -192,23 +195,23 @@ void drawRaceScene() {
     drawRaceHud();
     drawResultPanels();
     countdown();
-    if (boostFrames > 0) {
-        --boostFrames;
+    if (race.boostFrames > 0) {
+        --race.boostFrames;
     }
 }
 
 void drawRaceFrame() {
     copySurface(backBuffer, backdrop);
-    const bool scrolling = environment == 1 || environment == 3 || environment >= 6;
-    if (scrolling && screenWidth > 0) {
-        const float scale = static_cast<float>(static_cast<double>(centerX) * 0.65);
-        int n = static_cast<int>(scale * viewSkew) % screenWidth;
+    const bool scrolling = race.environment == 1 || race.environment == 3 || race.environment >= 6;
+    if (scrolling && layout.screenWidth > 0) {
+        const float scale = static_cast<float>(static_cast<double>(layout.centerX) * 0.65);
+        int n = static_cast<int>(scale * race.viewSkew) % layout.screenWidth;
         if (n < 0) {
-            n += screenWidth;
+            n += layout.screenWidth;
         }
         copySurfaceShifted(backBuffer, backdrop, n);
         // Row 0 has no row above to wrap from: take it from the panorama.
-        blit(backBuffer, 0, 0, n, 1, environmentPicture, screenWidth - n, 0);
+        blit(backBuffer, 0, 0, n, 1, race.environmentPicture, layout.screenWidth - n, 0);
     }
     drawRaceScene();
     presentFrame();

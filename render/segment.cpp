@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "gfx/gfx.h"
+#include "gfx/layout.h"
 #include "race/race.h"
 #include "render/environment.h"
 #include "render/render.h"
-#include "shell/shell.h"
 
 namespace render {
 
@@ -16,11 +16,11 @@ const Image* image(int number) {
 
 int styleAt(int s) {
     if (s >= 0 && s < viewSize) {
-        return viewStyle[s];
+        return race.viewStyle[s];
     }
     // The segment just behind the window: read it from the track itself.
-    const int t = viewStart + s;
-    return s == -1 && t >= 0 && t < trackCapacity ? static_cast<int>(segStyle[t]) : -1;
+    const int t = race.viewStart + s;
+    return s == -1 && t >= 0 && t < trackCapacity ? static_cast<int>(race.segStyle[t]) : -1;
 }
 
 bool isTunnel(const SegmentState& g, int s) {
@@ -45,11 +45,11 @@ int place(float a, Term t, float f) {
 }
 
 bool isMarked(int s) {
-    const int q = raceLength / 4;
-    if (raceLength < s + viewStart && (s + playerDistance) % 3 == 1) {
+    const int q = race.raceLength / 4;
+    if (race.raceLength < s + race.viewStart && (s + race.playerDistance) % 3 == 1) {
         return true;
     }
-    return q > 0 && (s + viewStart) % q == 1;
+    return q > 0 && (s + race.viewStart) % q == 1;
 }
 
 int roadVariant(const SegmentState& g) {
@@ -60,8 +60,9 @@ int roadVariant(const SegmentState& g) {
         return 100;
     }
     if (g.look->variant == Variant::Pulse) {
-        const int pulse =
-            static_cast<int>(msIntoSecond / 25u - static_cast<uint32_t>(viewStart) + 10000u) % 20;
+        const int pulse = static_cast<int>(race.msIntoSecond / 25u -
+                                           static_cast<uint32_t>(race.viewStart) + 10000u) %
+                          20;
         if (g.s == pulse || pulse == g.s + 1) {
             return 100;
         }
@@ -89,7 +90,7 @@ void flatStrip(const SegmentState& g, int x, int y, int w, const Image* img, int
 }
 
 void paintVerges(const SegmentState& g) {
-    const float width = static_cast<float>(screenWidth);
+    const float width = static_cast<float>(layout.screenWidth);
     if (g.look->verge != 0) {
         const Image* verge = image(g.look->verge);
         flatStrip(g, 0, g.sy, static_cast<int>(g.l), verge, static_cast<int>(400.0f - g.l));
@@ -113,7 +114,8 @@ bool layerApplies(const SegmentState& g, const WallLayer& layer) {
     case LayerWhen::NotTunnel:
         return g.style != 1;
     case LayerWhen::ScifloorUpper:
-        return g.style == 2 || g.style == 5 || (g.style == 0 && (g.s + playerDistance) % 8 >= 3);
+        return g.style == 2 || g.style == 5 ||
+               (g.style == 0 && (g.s + race.playerDistance) % 8 >= 3);
     case LayerWhen::Terrace:
         return g.style == 5;
     case LayerWhen::Unfaded:
@@ -146,7 +148,7 @@ void paintWalls(const SegmentState& g) {
             layer.test == LayerTest::None ||
             (layer.test == LayerTest::Barrier ? g.l > static_cast<float>(-g.sL - 3) : g.l > 0.0f);
         const bool rightShown =
-            layer.test == LayerTest::None || g.r + 1.0f < static_cast<float>(screenWidth);
+            layer.test == LayerTest::None || g.r + 1.0f < static_cast<float>(layout.screenWidth);
         if (leftShown) {
             wallStrip(g, layer, place(g.l - static_cast<float>(g.sL), layer.left, g.f),
                       g.sL + layer.margin, layer.shift);
@@ -160,15 +162,15 @@ void paintWalls(const SegmentState& g) {
 void captureObjects(const SegmentState& g) {
     // Slots past 7 are never projected (their rows stay 0, which no road row is).
     for (int k = 2; k <= 7; ++k) {
-        if (objectRow[k] != g.sy) {
+        if (race.objectRow[k] != g.sy) {
             continue;
         }
         const float span = (g.r + 1.0f) - g.l;
         const float mid = span * 0.5f + g.l;
         const float lateral = static_cast<float>(static_cast<double>(span) *
-                                                 static_cast<double>(drawLateral[k]) / 7.0);
-        objectX[k] = static_cast<int>(mid - lateral);
-        objectScale[k] = g.f;
+                                                 static_cast<double>(race.drawLateral[k]) / 7.0);
+        race.objectX[k] = static_cast<int>(mid - lateral);
+        race.objectScale[k] = g.f;
     }
 }
 
@@ -185,7 +187,7 @@ int spriteImage(const SegmentState& g, const SpriteRule& rule, int k) {
 }
 
 void paintSprites(const SegmentState& g) {
-    const int k = viewScatter[g.s];
+    const int k = race.viewScatter[g.s];
     const double f = g.f;
     const int sceneryFade = fadeOf(g.look->sceneryFade, g.s);
     const bool faded = g.s >= g.look->sceneryFade.from;
@@ -195,7 +197,7 @@ void paintSprites(const SegmentState& g) {
             (rule.when == SpriteWhen::ThirdOne && g.third != 1)) {
             continue;
         }
-        if (!rule.post && g.yEnd - g.rowOffset > viewBottom) {
+        if (!rule.post && g.yEnd - g.rowOffset > layout.viewBottom) {
             continue;
         }
         const Image* img = image(spriteImage(g, rule, k));
@@ -231,17 +233,18 @@ using namespace render;
 void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nearRightX,
                    int farRightX, int segment) {
     SegmentState g{};
-    g.look = &environmentLooks[environment >= 0 && environment < 10 ? environment : 0];
+    g.look =
+        &environmentLooks[race.environment >= 0 && race.environment < 10 ? race.environment : 0];
     g.s = segment;
     g.style = styleAt(segment);
-    g.parity = (segment + playerDistance) % 2;
-    g.third = (segment + playerDistance) % 3;
+    g.parity = (segment + race.playerDistance) % 2;
+    g.third = (segment + race.playerDistance) % 3;
     g.marked = isMarked(segment) ? 1 : 0;
     g.faded = segment >= g.look->roadFade.from;
     g.fade = fadeOf(g.look->roadFade, segment);
     g.sideFaded = segment >= g.look->sideFade.from;
     g.sideFade = fadeOf(g.look->sideFade, segment);
-    g.rowOffset = layoutShift != 0 ? 35 : 0;
+    g.rowOffset = layout.layoutShift != 0 ? 35 : 0;
     g.nearLeftX = nearLeftX;
     g.farRow = farRow;
     g.farLeftX = farLeftX;
@@ -273,7 +276,7 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
         const int absL = std::abs(static_cast<int>(g.lNext) - static_cast<int>(g.l));
         const int absR = std::abs(static_cast<int>(g.rNext) - static_cast<int>(g.r));
         // Zone 528 measures its steps outward and works only on visible rows.
-        const bool painted = !along || g.sy <= viewBottom;
+        const bool painted = !along || g.sy <= layout.viewBottom;
         if (painted) {
             g.sL = along ? static_cast<int>(g.l) - static_cast<int>(g.lNext) : absL;
             g.sR = along ? static_cast<int>(g.rNext) - static_cast<int>(g.r) : absR;
@@ -291,7 +294,7 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
             if (g.look->tunnel == Tunnel::Cut && segment == 17 && y == farRow) {
                 farSizeUnit = static_cast<int>(g.f);
             }
-            if (g.sy <= viewBottom) {
+            if (g.sy <= layout.viewBottom) {
                 paintRoad(g);
                 paintVerges(g);
             }
@@ -302,8 +305,8 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
         }
         g.l = g.lNext;
         g.r = g.rNext;
-        if (segment == 0 && g.sy > viewBottom && g.l - static_cast<float>(absL) < 0.0f &&
-            g.r + 1.0f > static_cast<float>(screenWidth)) {
+        if (segment == 0 && g.sy > layout.viewBottom && g.l - static_cast<float>(absL) < 0.0f &&
+            g.r + 1.0f > static_cast<float>(layout.screenWidth)) {
             break;
         }
     }

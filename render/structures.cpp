@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "gfx/gfx.h"
+#include "gfx/layout.h"
 #include "race/race.h"
 #include "render/environment.h"
 #include "render/render.h"
-#include "shell/shell.h"
 
 namespace render {
 namespace {
@@ -23,7 +23,7 @@ bool zone(const SegmentState& g) {
 }
 
 bool isGate(const SegmentState& g) {
-    return g.look->gates && g.style == 0 && (g.s + playerDistance) % 8 < 4;
+    return g.look->gates && g.style == 0 && (g.s + race.playerDistance) % 8 < 4;
 }
 
 // --- lined tunnels (Zeroxan, Scifloor, Zone 528) and Scifloor's gates ---
@@ -37,7 +37,7 @@ void linedWalls(const SegmentState& g) {
     const int column = g.v + (odd ? 100 : 0);
     const float sL = static_cast<float>(g.sL);
     const float sR = static_cast<float>(g.sR);
-    const float width = static_cast<float>(screenWidth);
+    const float width = static_cast<float>(layout.screenWidth);
     int leftX, rightX;
     bool leftShown, rightShown;
     if (zone(g)) {
@@ -117,7 +117,7 @@ void linedPortal(const SegmentState& g) {
     if (g.lEnd > 0.0f) {
         blitScaledStripBlend(backBuffer, tr(g.lEnd - 2.0f * f), top, 1, size, face, noKey, size, p);
     }
-    if (g.rEnd + 1.0f < static_cast<float>(screenWidth)) {
+    if (g.rEnd + 1.0f < static_cast<float>(layout.screenWidth)) {
         blitScaledStripBlend(backBuffer, tr((g.rEnd + f) + 1.0f), top, 1, size, face, noKey, size,
                              p);
     }
@@ -143,7 +143,7 @@ void cutRow(SegmentState& g) {
         blitScaledStrip(backBuffer, tr((g.l - static_cast<float>(g.sL)) - 0.5 * f), top, g.v,
                         height, wall, noKey, g.sL + 2);
     }
-    if (g.r + 1.0f < static_cast<float>(screenWidth) && (g.s != 0 || g.rNext > g.r)) {
+    if (g.r + 1.0f < static_cast<float>(layout.screenWidth) && (g.s != 0 || g.rNext > g.r)) {
         blitScaledStrip(backBuffer, tr((g.r + 1.0f) + 0.5 * f), top, g.v, height, wall, noKey,
                         g.sR + 2);
     }
@@ -151,7 +151,7 @@ void cutRow(SegmentState& g) {
 
 void cutPortal(const SegmentState& g) {
     const double f = g.f;
-    const double width = screenWidth;
+    const double width = layout.screenWidth;
     const int top = tr((static_cast<float>(g.yEnd - g.rowOffset) - 3.0f * g.f) + 1.0f);
     const int height = tr(2.5 * f + 1.0);
     const Image* face = stripImage(g.look->face);
@@ -159,7 +159,7 @@ void cutPortal(const SegmentState& g) {
         blitScaledStrip(backBuffer, 0, top, tr(200.0f - g.lEnd), height, face, noKey,
                         tr(std::min(g.lEnd - 0.5 * f + 1.0, 199.0)));
     }
-    if (g.rEnd + 1.0f < static_cast<float>(screenWidth)) {
+    if (g.rEnd + 1.0f < static_cast<float>(layout.screenWidth)) {
         blitScaledStrip(backBuffer, tr((g.rEnd + 1.0f) + 0.5 * f), top, 1, height, face, noKey,
                         tr(std::min((width - g.rEnd) - 0.5 * f, 199.0)));
     }
@@ -170,7 +170,7 @@ void cutPortal(const SegmentState& g) {
 // A miniature portal at the far end for each tunnel mouth up to 30
 // segments beyond it.
 void farPreview(const SegmentState& g) {
-    const float width = static_cast<float>(screenWidth);
+    const float width = static_cast<float>(layout.screenWidth);
     for (int i = 0; i < 30; ++i) {
         if (styleAt(17 + i) == 1 || styleAt(18 + i) != 1) {
             continue;
@@ -304,7 +304,7 @@ void structuresAfter(SegmentState& g) {
         return;
     }
     if (g.look->tunnel == Tunnel::Lined) {
-        const int m = (g.s + playerDistance) % 8;
+        const int m = (g.s + race.playerDistance) % 8;
         const bool gatePortal = isGate(g) && g.s >= 1 && (m == 0 || styleAt(g.s - 1) != 0);
         if (mouth || gatePortal) {
             linedPortal(g);

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <iterator>
 
-#include "menu/menu.h"
 #include "platform/platform.h"
+#include "race/career.h"
+#include "race/options.h"
 #include "save/save.h"
 
 namespace {
@@ -23,9 +24,10 @@ struct CareerField {
 };
 
 const CareerField careerFields[] = {
-    {&careerMissiles, 1, 0, 0}, {&difficulty, 1, 0, 2},    {&autoAccelerate, 1, 0, 1},
-    {&careerBoosts, 2, 0, 0},   {&shipsUnlocked, 1, 1, 1}, {&shipIndex, 1, 1, 1},
-    {&careerRace, 2, 0, 0},
+    {&career.careerMissiles, 1, 0, 0},  {&options.difficulty, 1, 0, 2},
+    {&options.autoAccelerate, 1, 0, 1}, {&career.careerBoosts, 2, 0, 0},
+    {&career.shipsUnlocked, 1, 1, 1},   {&career.shipIndex, 1, 1, 1},
+    {&career.careerRace, 2, 0, 0},
 };
 
 int fieldOffset(int digits) {
@@ -83,11 +85,11 @@ void decodeCareerFile(const uint8_t* data, size_t size) {
     }
     // The two-digit race field can hold races that do not exist, and the ship
     // digit ships that do not: keep them inside the tables.
-    if (careerRace > finalRace) {
-        careerRace = finalRace;
+    if (career.careerRace > finalRace) {
+        career.careerRace = finalRace;
     }
-    if (shipsUnlocked > 6) {
-        shipsUnlocked = 6;
+    if (career.shipsUnlocked > 6) {
+        career.shipsUnlocked = 6;
     }
 }
 

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "menu/menu.h"
 #include "platform/platform.h"
+#include "race/options.h"
 #include "save/save.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -147,14 +146,15 @@ void writeSetting(int id, int value) {
 void decodeSettingsFile(const uint8_t* data, size_t size) {
     for (int i = 0; i < 7; ++i) {
         int16_t key = static_cast<int16_t>(settingValue(data, size, bindingIds[i]) & 0xFFFF);
-        keyBindings[i] = key < 1 ? Unbound : key;
+        options.keyBindings[i] = key < 1 ? Unbound : key;
     }
     speaker.volumeSounds(static_cast<unsigned>(volumeValue(settingValue(data, size, 6))));
     speaker.volumeMusics(static_cast<unsigned>(volumeValue(settingValue(data, size, 7))));
     inGameMusic = offsetValue(settingValue(data, size, 8), 1);
-    collisionsOn = offsetValue(settingValue(data, size, 9), 1);
-    sensitivity = sensitivityValue(settingValue(data, size, 16), settingValue(data, size, 17));
-    distanceRecord = settingValue(data, size, 12);
+    options.collisionsOn = offsetValue(settingValue(data, size, 9), 1);
+    options.sensitivity =
+        sensitivityValue(settingValue(data, size, 16), settingValue(data, size, 17));
+    options.distanceRecord = settingValue(data, size, 12);
 }
 
 void loadSettings() {
@@ -181,21 +181,21 @@ void saveSettings() {
             value = inGameMusic + 1;
             break;
         case 9:
-            value = collisionsOn + 1;
+            value = options.collisionsOn + 1;
             break;
         case 16:
-            value = static_cast<int>(sensitivity) + 1;
+            value = static_cast<int>(options.sensitivity) + 1;
             break;
         case 17:
-            value = static_cast<int>(static_cast<float>(sensitivity * 10.0)) % 10;
+            value = static_cast<int>(static_cast<float>(options.sensitivity * 10.0)) % 10;
             break;
         case 12:
-            value = distanceRecord;
+            value = options.distanceRecord;
             break;
         default:
             for (int i = 0; i < 7; ++i) {
                 if (bindingIds[i] == id) {
-                    value = keyBindings[i];
+                    value = options.keyBindings[i];
                 }
             }
             break;

@@ -2,23 +2,26 @@
 // dispatch to the capture screen, the menus or a race, and the page switch.
 #include "audio/audio.h"
 #include "menu/menu.h"
-#include "race/race.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/simulation.h"
 #include "save/save.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 
 void goToPage(int page, int cursor) {
-    if (shipIndex > shipsUnlocked) {
-        shipIndex = shipsUnlocked;
+    if (career.shipIndex > career.shipsUnlocked) {
+        career.shipIndex = career.shipsUnlocked;
     }
     bool changeMusic = false;
-    if (inMenus == 0) {
+    if (menu.inMenus == 0) {
         speaker.stopSounds();
         changeMusic = true;
     }
-    inMenus = 1;
-    int oldPage = menuPage;
-    menuPage = page;
-    menuCursor = cursor;
+    menu.inMenus = 1;
+    int oldPage = menu.menuPage;
+    menu.menuPage = page;
+    menu.menuCursor = cursor;
     if ((oldPage == MainMenu && page == CareerMenu) ||
         (oldPage == CareerMenu && page == MainMenu)) {
         changeMusic = true;
@@ -26,20 +29,20 @@ void goToPage(int page, int cursor) {
     if (changeMusic) {
         chooseMusic();
     }
-    buttonSlideFrames = 20;
+    menu.buttonSlideFrames = 20;
 }
 
 namespace {
 
 void raceFrame() {
-    if (lastFrameTick == 0) {
-        lastFrameTick = platformTicks();
+    if (shell.lastFrameTick == 0) {
+        shell.lastFrameTick = platformTicks();
     }
-    ++framesThisSecond;
+    ++race.framesThisSecond;
     uint32_t now = platformTicks();
-    frameMs = now - lastFrameTick;
-    lastFrameTick = platformTicks();
-    msIntoSecond = now - lastSecondTick;
+    race.frameMs = now - shell.lastFrameTick;
+    shell.lastFrameTick = platformTicks();
+    race.msIntoSecond = now - race.lastSecondTick;
     updateEnginePitch();
     raceStep();
 }
@@ -47,14 +50,14 @@ void raceFrame() {
 } // namespace
 
 void runTick() {
-    if (introPending == 1) {
+    if (shell.introPending == 1) {
         playIntro();
-        introPending = 0;
+        shell.introPending = 0;
         chooseMusic();
     }
-    if (captureKeys == 1) {
+    if (menu.captureKeys == 1) {
         drawCaptureFrame();
-    } else if (inMenus == 1) {
+    } else if (menu.inMenus == 1) {
         drawMenuFrame();
     } else {
         raceFrame();
@@ -63,14 +66,14 @@ void runTick() {
 
 int windowProc(const Message& message) {
     // A tap or digit that picked a menu item: whatever comes next activates it.
-    if (pendingActivation == 1) {
+    if (menu.pendingActivation == 1) {
         keyDownMessage(message.param);
         return 0;
     }
     // A stylus release that no frame consumed becomes a press of the right key.
-    if (tapX != 0 && tapUnseen == 0) {
-        tapX = 0;
-        keyDownMessage(keyRight);
+    if (menu.tapX != 0 && menu.tapUnseen == 0) {
+        menu.tapX = 0;
+        keyDownMessage(shell.keyRight);
         return 0;
     }
     switch (message.type) {

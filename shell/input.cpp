@@ -2,8 +2,12 @@
 // stylus steering. Menu keys go to menuKeyDown.
 #include "audio/audio.h"
 #include "menu/menu.h"
-#include "race/race.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/options.h"
+#include "race/simulation.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 
 namespace {
 
@@ -16,7 +20,7 @@ bool ignoredKey(int k) {
 }
 
 bool bound(int k, int action) {
-    return keyBindings[action] == k;
+    return options.keyBindings[action] == k;
 }
 
 bool boundToAny(int k) {
@@ -29,20 +33,20 @@ bool boundToAny(int k) {
 }
 
 void leaveRace() {
-    if (menuPage == CareerMenu && careerWin != 0) {
+    if (menu.menuPage == CareerMenu && race.careerWin != 0) {
         careerReward();
     } else {
-        goToPage(menuPage, menuCursor);
+        goToPage(menu.menuPage, menu.menuCursor);
     }
 }
 
 void steer(int left, int right) {
-    turnLeftHeld[1] = static_cast<uint8_t>(left);
-    turnRightHeld[1] = static_cast<uint8_t>(right);
+    race.turnLeftHeld[1] = static_cast<uint8_t>(left);
+    race.turnRightHeld[1] = static_cast<uint8_t>(right);
     // An exploding ship does not steer.
-    if (explodeFrames != 0) {
-        turnLeftHeld[1] = 0;
-        turnRightHeld[1] = 0;
+    if (race.explodeFrames != 0) {
+        race.turnLeftHeld[1] = 0;
+        race.turnRightHeld[1] = 0;
     }
 }
 
@@ -51,25 +55,25 @@ void captureKey(int k) {
     if (boundToAny(k)) {
         return;
     }
-    if (captureIndex < 0 || captureIndex >= bindingCount) {
-        captureKeys = 0;
+    if (menu.captureIndex < 0 || menu.captureIndex >= bindingCount) {
+        menu.captureKeys = 0;
         return;
     }
-    keyBindings[captureIndex] = static_cast<int16_t>(k);
-    captureIndex += 1;
-    if (captureIndex == bindingCount) {
-        captureKeys = 0;
+    options.keyBindings[menu.captureIndex] = static_cast<int16_t>(k);
+    menu.captureIndex += 1;
+    if (menu.captureIndex == bindingCount) {
+        menu.captureKeys = 0;
     }
 }
 
 void strayKey() {
-    if (strayKeyReset != 0) {
-        strayKeyReset = 0;
-        strayKeyCount = 0;
+    if (shell.strayKeyReset != 0) {
+        shell.strayKeyReset = 0;
+        shell.strayKeyCount = 0;
     } else {
-        strayKeyCount += 1;
+        shell.strayKeyCount += 1;
     }
-    if (strayKeyCount == 4) {
+    if (shell.strayKeyCount == 4) {
         leaveRace();
     }
 }
@@ -82,14 +86,14 @@ void raceKeyDown(int k) {
     } else if (bound(k, TurnRight)) {
         steer(0, 1);
     } else if (bound(k, UseBoost)) {
-        if (raceSeconds >= 1) {
+        if (race.raceSeconds >= 1) {
             useBoost();
         }
     } else if (bound(k, Accelerate)) {
-        accelerateHeld = 1;
+        race.accelerateHeld = 1;
     } else if (bound(k, Brake)) {
-        accelerateHeld = 0;
-        brakeHeld = 1;
+        race.accelerateHeld = 0;
+        race.brakeHeld = 1;
     } else if (bound(k, Fire)) {
         fireMissile();
     } else {
@@ -98,32 +102,32 @@ void raceKeyDown(int k) {
 }
 
 void shipPageTap(int x, int y) {
-    const int leaveTo = menuPage == ShipSelect ? PracticeMenu : CareerMenu;
+    const int leaveTo = menu.menuPage == ShipSelect ? PracticeMenu : CareerMenu;
     if (y >= 100 && y <= 160 && (x < 82 || x > 159)) {
         playEffect(sndMenu);
-        menuCursor = 4;
-        shipIndex += x < 82 ? -1 : 1;
-        if (shipIndex < 1) {
-            shipIndex = 6;
-        } else if (shipIndex > 6) {
-            shipIndex = 1;
+        menu.menuCursor = 4;
+        career.shipIndex += x < 82 ? -1 : 1;
+        if (career.shipIndex < 1) {
+            career.shipIndex = 6;
+        } else if (career.shipIndex > 6) {
+            career.shipIndex = 1;
         }
     } else if (!(y >= 100 && y <= 160 && (x == 82 || x == 159))) {
         goToPage(leaveTo, 0);
     }
-    tapX = 0;
-    tapY = 0;
-    tapUnseen = 0;
+    menu.tapX = 0;
+    menu.tapY = 0;
+    menu.tapUnseen = 0;
 }
 
 } // namespace
 
 void startCapture() {
     for (int i = 0; i < bindingCount; ++i) {
-        keyBindings[i] = Unbound;
+        options.keyBindings[i] = Unbound;
     }
-    captureIndex = 0;
-    captureKeys = 1;
+    menu.captureIndex = 0;
+    menu.captureKeys = 1;
 }
 
 void keyDownMessage(int k) {
@@ -131,14 +135,14 @@ void keyDownMessage(int k) {
         return;
     }
     // Any press but a stray one in a race restarts the stray-key count.
-    if (captureKeys != 0 || inMenus != 0 || boundToAny(k)) {
-        strayKeyReset = 1;
+    if (menu.captureKeys != 0 || menu.inMenus != 0 || boundToAny(k)) {
+        shell.strayKeyReset = 1;
     }
-    if (captureKeys != 0) {
+    if (menu.captureKeys != 0) {
         captureKey(k);
         return;
     }
-    if (inMenus != 0) {
+    if (menu.inMenus != 0) {
         menuKeyDown(k);
         return;
     }
@@ -146,64 +150,64 @@ void keyDownMessage(int k) {
 }
 
 void keyUpMessage(int k) {
-    if (captureKeys != 0 || ignoredKey(k)) {
+    if (menu.captureKeys != 0 || ignoredKey(k)) {
         return;
     }
     if (bound(k, TurnLeft)) {
-        turnLeftHeld[1] = 0;
+        race.turnLeftHeld[1] = 0;
     }
     if (bound(k, TurnRight)) {
-        turnRightHeld[1] = 0;
+        race.turnRightHeld[1] = 0;
     }
     if (bound(k, Accelerate)) {
-        accelerateHeld = 0;
+        race.accelerateHeld = 0;
     }
     if (bound(k, Brake)) {
-        brakeHeld = 0;
+        race.brakeHeld = 0;
     }
 }
 
 void stylusDownMessage(int x, int) {
-    if (inMenus == 0) {
-        stylusDownX = x;
+    if (menu.inMenus == 0) {
+        shell.stylusDownX = x;
     }
 }
 
 void stylusMoveMessage(int x, int) {
-    if (inMenus != 0) {
+    if (menu.inMenus != 0) {
         return;
     }
-    if (x < stylusDownX - 10) {
+    if (x < shell.stylusDownX - 10) {
         steer(1, 0);
-    } else if (x > stylusDownX + 10) {
+    } else if (x > shell.stylusDownX + 10) {
         steer(0, 1);
     } else {
         steer(0, 0);
     }
-    tapX = 0;
-    tapY = 0;
+    menu.tapX = 0;
+    menu.tapY = 0;
 }
 
 void stylusUpMessage(int x, int y) {
-    tapX = x;
-    tapY = y;
-    tapUnseen = 1;
-    if (inMenus == 0) {
-        turnLeftHeld[1] = 0;
-        turnRightHeld[1] = 0;
+    menu.tapX = x;
+    menu.tapY = y;
+    menu.tapUnseen = 1;
+    if (menu.inMenus == 0) {
+        race.turnLeftHeld[1] = 0;
+        race.turnRightHeld[1] = 0;
         return;
     }
-    if (menuPage == AboutPage) {
+    if (menu.menuPage == AboutPage) {
         // The band along the top of the credits: the hidden items switch.
         if (y < 30 && x > 30 && x < 210) {
-            unlimitedItems = unlimitedItems != 0 ? 0 : 1;
-            shipsUnlocked = 6;
+            options.unlimitedItems = options.unlimitedItems != 0 ? 0 : 1;
+            career.shipsUnlocked = 6;
             playEffect(sndExplosion);
         }
         goToPage(MainMenu, 0);
-        tapX = 0;
-        tapY = 0;
-    } else if (menuPage == ShipSelect || menuPage == Garage) {
+        menu.tapX = 0;
+        menu.tapY = 0;
+    } else if (menu.menuPage == ShipSelect || menu.menuPage == Garage) {
         shipPageTap(x, y);
     }
 }

@@ -3,20 +3,25 @@
 // keys reach the same activation through pendingActivation.
 #include "audio/audio.h"
 #include "menu/menu.h"
-#include "race/race.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/options.h"
+#include "race/simulation.h"
 #include "save/save.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 
 namespace {
 
 bool isActivateKey(int k) {
-    return k == keyStart || k == keyRight || k == keyA || k == keyB || k == keyC ||
-           k == keyBindings[TurnRight] || k == keyBindings[UseBoost] ||
-           (k == keyLeft && menuCursor == 4) || pendingActivation == 1;
+    return k == shell.keyStart || k == shell.keyRight || k == shell.keyA || k == shell.keyB ||
+           k == shell.keyC || k == options.keyBindings[TurnRight] ||
+           k == options.keyBindings[UseBoost] || (k == shell.keyLeft && menu.menuCursor == 4) ||
+           menu.pendingActivation == 1;
 }
 
 bool isBackKey(int k) {
-    return k == keyBindings[TurnLeft] || (k == keyLeft && menuCursor != 4);
+    return k == options.keyBindings[TurnLeft] || (k == shell.keyLeft && menu.menuCursor != 4);
 }
 
 int wrapShip(int ship) {
@@ -32,23 +37,23 @@ int wrapShip(int ship) {
 // Sensitivity moves in double precision and is kept as a float; the bound
 // is applied after the step.
 void stepSensitivity(double step) {
-    double s = static_cast<double>(sensitivity) + step;
+    double s = static_cast<double>(options.sensitivity) + step;
     if (s > 2.0) {
         s = 2.0;
     }
     if (s < 0.1) {
         s = 0.1;
     }
-    sensitivity = static_cast<float>(s);
+    options.sensitivity = static_cast<float>(s);
 }
 
 void stepDifficulty(int step) {
-    difficulty += step;
-    if (difficulty > 3) {
-        difficulty = 1;
+    options.difficulty += step;
+    if (options.difficulty > 3) {
+        options.difficulty = 1;
     }
-    if (difficulty < 1) {
-        difficulty = 3;
+    if (options.difficulty < 1) {
+        options.difficulty = 3;
     }
 }
 
@@ -57,32 +62,32 @@ void toggle(int* flag) {
 }
 
 void stepTrackChoice(int step) {
-    trackChoice += step;
-    if (trackChoice < 0) {
-        trackChoice = 0;
+    menu.trackChoice += step;
+    if (menu.trackChoice < 0) {
+        menu.trackChoice = 0;
     }
-    if (trackChoice > 10) {
-        trackChoice = 10;
+    if (menu.trackChoice > 10) {
+        menu.trackChoice = 10;
     }
-    menuCursor = 4;
+    menu.menuCursor = 4;
 }
 
 void startPracticeRace() {
-    if (trackChoice > unlockedTracks(careerRace) + 1) {
-        menuCursor = 4;
+    if (menu.trackChoice > unlockedTracks(career.careerRace) + 1) {
+        menu.menuCursor = 4;
         return;
     }
-    inMenus = 0;
-    startRace(raceType, -1, 1000, trackChoice - 1);
+    menu.inMenus = 0;
+    startRace(race.raceType, -1, 1000, menu.trackChoice - 1);
     // The race returns to the practice page; no page switch, no music change.
-    menuCursor = 0;
-    menuPage = PracticeMenu;
+    menu.menuCursor = 0;
+    menu.menuPage = PracticeMenu;
 }
 
 void startCareerRace(int item) {
-    inMenus = 0;
+    menu.inMenus = 0;
     if (item == 0) {
-        int r = careerRace;
+        int r = career.careerRace;
         int environmentChoice = careerEnvironment(r); // drawn before the race seeds
         startRace(careerRaceType(r), r + 150, 1100 + 20 * r, environmentChoice);
     } else {
@@ -91,16 +96,16 @@ void startCareerRace(int item) {
 }
 
 void choosePracticeType(int type) {
-    raceType = type;
+    race.raceType = type;
     goToPage(TrackChoice, 4);
 }
 
 void activate() {
-    pendingActivation = 0;
-    tapX = 0;
-    tapY = 0;
-    const int item = menuCursor;
-    switch (menuPage) {
+    menu.pendingActivation = 0;
+    menu.tapX = 0;
+    menu.tapY = 0;
+    const int item = menu.menuCursor;
+    switch (menu.menuPage) {
     case MainMenu: {
         constexpr int targets[4] = {PracticeMenu, CareerMenu, SettingsMenu, AboutPage};
         if (item == 4) {
@@ -171,9 +176,9 @@ void activate() {
         } else if (item == 1) {
             stepDifficulty(+1);
         } else if (item == 2) {
-            toggle(&collisionsOn);
+            toggle(&options.collisionsOn);
         } else if (item == 3) {
-            toggle(&autoAccelerate);
+            toggle(&options.autoAccelerate);
         } else {
             goToPage(SettingsMenu, 0);
         }
@@ -192,44 +197,44 @@ void activate() {
 
 // The cursor rules that follow an up or down move on the special pages.
 void settleCursor(int trackStep) {
-    if (menuPage == AboutPage || menuPage == CareerResult) {
-        menuCursor = 4;
-    } else if (menuPage == TrackChoice) {
+    if (menu.menuPage == AboutPage || menu.menuPage == CareerResult) {
+        menu.menuCursor = 4;
+    } else if (menu.menuPage == TrackChoice) {
         stepTrackChoice(trackStep);
     }
 }
 
 bool withoutItem3() {
-    return menuPage == SettingsMenu || menuPage == SoundOptions;
+    return menu.menuPage == SettingsMenu || menu.menuPage == SoundOptions;
 }
 
 void cursorUp() {
     playEffect(sndMenu);
-    menuCursor -= 1;
-    if (menuCursor < 0) {
-        menuCursor = 4;
+    menu.menuCursor -= 1;
+    if (menu.menuCursor < 0) {
+        menu.menuCursor = 4;
     }
-    if (withoutItem3() && menuCursor == 3) {
-        menuCursor = 2;
+    if (withoutItem3() && menu.menuCursor == 3) {
+        menu.menuCursor = 2;
     }
     settleCursor(-1);
 }
 
 void cursorDown() {
     playEffect(sndMenu);
-    menuCursor += 1;
-    if (withoutItem3() && menuCursor == 3) {
-        menuCursor = 4;
+    menu.menuCursor += 1;
+    if (withoutItem3() && menu.menuCursor == 3) {
+        menu.menuCursor = 4;
     }
-    if (menuCursor > 4) {
-        menuCursor = 0;
+    if (menu.menuCursor > 4) {
+        menu.menuCursor = 0;
     }
     settleCursor(+1);
 }
 
 void back() {
     playEffect(sndMenu);
-    switch (menuPage) {
+    switch (menu.menuPage) {
     case PracticeMenu:
     case AboutPage:
     case CareerMenu:
@@ -242,19 +247,19 @@ void back() {
         goToPage(PracticeMenu, 0);
         break;
     case SoundOptions:
-        if (menuCursor <= 1) {
-            volumeStep(menuCursor, -1);
-        } else if (menuCursor == 2) {
+        if (menu.menuCursor <= 1) {
+            volumeStep(menu.menuCursor, -1);
+        } else if (menu.menuCursor == 2) {
             toggle(&inGameMusic);
         }
         break;
     case GameplayOptions:
-        if (menuCursor == 0) {
+        if (menu.menuCursor == 0) {
             stepSensitivity(-0.1);
-        } else if (menuCursor == 1) {
+        } else if (menu.menuCursor == 1) {
             stepDifficulty(-1);
-        } else if (menuCursor == 3) {
-            toggle(&autoAccelerate);
+        } else if (menu.menuCursor == 3) {
+            toggle(&options.autoAccelerate);
         }
         break;
     default:
@@ -265,22 +270,23 @@ void back() {
 } // namespace
 
 void menuKeyDown(int k) {
-    digitShortcut = 0;
+    menu.digitShortcut = 0;
     if (k >= '1' && k <= '5') {
-        digitShortcut = k - 47;
+        menu.digitShortcut = k - 47;
         return;
     }
-    if ((menuPage == ShipSelect || menuPage == Garage) && (k == keyRight || k == keyLeft)) {
+    if ((menu.menuPage == ShipSelect || menu.menuPage == Garage) &&
+        (k == shell.keyRight || k == shell.keyLeft)) {
         playEffect(sndMenu);
-        menuCursor = 4;
-        shipIndex = wrapShip(shipIndex + (k == keyRight ? 1 : -1));
+        menu.menuCursor = 4;
+        career.shipIndex = wrapShip(career.shipIndex + (k == shell.keyRight ? 1 : -1));
         return;
     }
     if (isActivateKey(k)) {
         activate();
-    } else if (k == keyUp) {
+    } else if (k == shell.keyUp) {
         cursorUp();
-    } else if (k == keyDown) {
+    } else if (k == shell.keyDown) {
         cursorDown();
     } else if (isBackKey(k)) {
         back();

@@ -4,11 +4,13 @@
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
-#include "menu/menu.h"
-#include "race/race.h"
+#include "gfx/layout.h"
+#include "menu/state.h"
+#include "race/simulation.h"
 #include "render/render.h"
 #include "save/save.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 
 namespace {
 
@@ -24,31 +26,31 @@ int chooseLayout() {
     int gapiHeight = static_cast<int>(screenSurface.displayHeight);
     int rawWidth = platformRawFrameInfo().width;
     if (gapiWidth == 176 && rawWidth == 240) {
-        rawFrameBuffer = 1;
+        layout.rawFrameBuffer = 1;
     } else if (gapiWidth == 176) {
-        screenWidth = 176;
-        screenHeight = 220;
-        viewBottom = 219;
-        centerX = 88;
-        layoutShift = 20;
+        layout.screenWidth = 176;
+        layout.screenHeight = 220;
+        layout.viewBottom = 219;
+        layout.centerX = 88;
+        layout.layoutShift = 20;
     } else if (gapiHeight == 240) {
-        screenHeight = 240;
-        viewBottom = 239;
+        layout.screenHeight = 240;
+        layout.viewBottom = 239;
     }
-    if (rawFrameBuffer == 1) {
+    if (layout.rawFrameBuffer == 1) {
         return 3;
     }
-    if (layoutShift == 20) {
+    if (layout.layoutShift == 20) {
         return 1;
     }
-    return screenHeight == 240 ? 2 : 0;
+    return layout.screenHeight == 240 ? 2 : 0;
 }
 
 void loadBackdrop() {
     Image* picture = loadImage(backBuffer, 157);
     allocSurfaceBuffer(backdrop);
     if (picture != nullptr) {
-        blit(backdrop, 0, 0, screenWidth, screenHeight, picture, 0, 0);
+        blit(backdrop, 0, 0, layout.screenWidth, layout.screenHeight, picture, 0, 0);
         freeImage(picture);
     }
 }
@@ -63,9 +65,9 @@ void loadResidentImages() {
 
 void drawIntroLogo(float a) {
     clearBackBuffer();
-    float b = a - static_cast<float>(screenWidth);
+    float b = a - static_cast<float>(layout.screenWidth);
     int x = static_cast<int>(static_cast<double>(b) * -0.5);
-    int y = static_cast<int>(centerX - static_cast<double>(b) * 0.125);
+    int y = static_cast<int>(layout.centerX - static_cast<double>(b) * 0.125);
     blitScaled(backBuffer, x, y, static_cast<int>(a), static_cast<int>(a * 0.25f),
                residentImages[223], 0xFFFF);
 }
@@ -73,24 +75,25 @@ void drawIntroLogo(float a) {
 } // namespace
 
 void startUp() {
-    int layout = chooseLayout();
-    initGraphics(layout);
-    if (rawFrameBuffer == 1) {
-        rawFrameInfo = platformRawFrameInfo();
+    int chosen = chooseLayout();
+    initGraphics(chosen);
+    if (layout.rawFrameBuffer == 1) {
+        layout.rawFrameInfo = platformRawFrameInfo();
     }
     gameSrand(platformTicks());
     buildRenderTables();
     platformOpenInput();
-    if (rawFrameBuffer == 0 && platformOpenDisplay() == 0) {
+    if (layout.rawFrameBuffer == 0 && platformOpenDisplay() == 0) {
         // Without a display there is nothing to run frames on: end in order.
         std::fprintf(stderr, "varlox: cannot open the display\n");
         platformPostQuit(1);
         return;
     }
-    platformDefaultKeys(gapiKeys);
-    int* const keys[8] = {&keyUp, &keyDown, &keyLeft, &keyRight, &keyA, &keyB, &keyC, &keyStart};
+    platformDefaultKeys(shell.gapiKeys);
+    int* const keys[8] = {&shell.keyUp, &shell.keyDown, &shell.keyLeft, &shell.keyRight,
+                          &shell.keyA,  &shell.keyB,    &shell.keyC,    &shell.keyStart};
     for (int i = 0; i < 8; ++i) {
-        *keys[i] = gapiKeys[i];
+        *keys[i] = shell.gapiKeys[i];
     }
     loadBackdrop();
     loadResidentImages();
@@ -104,30 +107,30 @@ void startUp() {
     goToPage(MainMenu, 0);
     prepareTrackAndEnvironment(-1);
     for (int i = 0; i < 50; ++i) {
-        letterY[i] = gameRand() % screenHeight - 100;
-        letterX[i] = (gameRand() % ((screenWidth - 9) / 5)) * 5;
+        menu.letterY[i] = gameRand() % layout.screenHeight - 100;
+        menu.letterX[i] = (gameRand() % ((layout.screenWidth - 9) / 5)) * 5;
     }
 }
 
 void playIntro() {
     chooseMusic(); // only stops the music while the intro is pending
     playEffect(sndMissile);
-    float a = static_cast<float>((100 - layoutShift) * 10);
-    while (a > static_cast<float>(screenWidth)) {
+    float a = static_cast<float>((100 - layout.layoutShift) * 10);
+    while (a > static_cast<float>(layout.screenWidth)) {
         drawIntroLogo(a);
         presentFrame();
         a = a - (a * 0.04f + 1.0f);
     }
     auto finalFrame = [a]() {
         drawIntroLogo(a);
-        if (layoutShift == 0) {
+        if (layout.layoutShift == 0) {
             blitKeyed(backBuffer, 0, 120, 240, 60, residentImages[224], 0xFFFF, 0, 0);
         }
     };
     finalFrame();
     presentFrame();
-    int revealX = layoutShift == 20 ? -2 : 30;
-    int revealY = static_cast<int>(200 - layoutShift * 4.5);
+    int revealX = layout.layoutShift == 20 ? -2 : 30;
+    int revealY = static_cast<int>(200 - layout.layoutShift * 4.5);
     for (int n = 0; n <= 177; n += 3) {
         finalFrame();
         blitKeyed(backBuffer, revealX, revealY, n, 24, residentImages[222], 0xFFFF, 0, 0);
@@ -139,8 +142,8 @@ void playIntro() {
 void exitGame() {
     speaker.stopMusics();
     clearBackBuffer();
-    blitBlend(backBuffer, centerX - 88, layoutShift == 20 ? 42 : 92, 176, 135, residentImages[302],
-              0, 0xFFFF, 0, 0);
+    blitBlend(backBuffer, layout.centerX - 88, layout.layoutShift == 20 ? 42 : 92, 176, 135,
+              residentImages[302], 0, 0xFFFF, 0, 0);
     presentFrame();
     saveCareer();
     saveSettings();

@@ -3,7 +3,10 @@
 #include <cstdio>
 
 #include "audio/audio.h"
-#include "menu/menu.h"
+#include "gfx/layout.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/options.h"
 #include "race/race.h"
 #include "shell/shell.h"
 
@@ -39,54 +42,54 @@ void writeStateJson(void* file) {
     const Field shellFields[] = {
         {"tick", &tick},
         {"quit", &quit},
-        {"menuPage", &menuPage},
-        {"inMenus", &inMenus},
-        {"menuCursor", &menuCursor},
-        {"captureKeys", &captureKeys},
-        {"captureIndex", &captureIndex},
-        {"raceType", &raceType},
-        {"trackChoice", &trackChoice},
-        {"careerRace", &careerRace},
-        {"shipsUnlocked", &shipsUnlocked},
-        {"shipIndex", &shipIndex},
-        {"careerBoosts", &careerBoosts},
-        {"careerMissiles", &careerMissiles},
-        {"difficulty", &difficulty},
-        {"autoAccelerate", &autoAccelerate},
-        {"collisionsOn", &collisionsOn},
+        {"menuPage", &menu.menuPage},
+        {"inMenus", &menu.inMenus},
+        {"menuCursor", &menu.menuCursor},
+        {"captureKeys", &menu.captureKeys},
+        {"captureIndex", &menu.captureIndex},
+        {"raceType", &race.raceType},
+        {"trackChoice", &menu.trackChoice},
+        {"careerRace", &career.careerRace},
+        {"shipsUnlocked", &career.shipsUnlocked},
+        {"shipIndex", &career.shipIndex},
+        {"careerBoosts", &career.careerBoosts},
+        {"careerMissiles", &career.careerMissiles},
+        {"difficulty", &options.difficulty},
+        {"autoAccelerate", &options.autoAccelerate},
+        {"collisionsOn", &options.collisionsOn},
         {"inGameMusic", &inGameMusic},
         {"soundVolume", &soundVolume},
         {"musicVolume", &musicVolume},
-        {"distanceRecord", &distanceRecord},
-        {"unlimitedItems", &unlimitedItems},
-        {"rewardKind", &rewardKind},
-        {"screenWidth", &screenWidth},
-        {"screenHeight", &screenHeight},
-        {"layoutShift", &layoutShift},
-        {"rawFrameBuffer", &rawFrameBuffer},
+        {"distanceRecord", &options.distanceRecord},
+        {"unlimitedItems", &options.unlimitedItems},
+        {"rewardKind", &career.rewardKind},
+        {"screenWidth", &layout.screenWidth},
+        {"screenHeight", &layout.screenHeight},
+        {"layoutShift", &layout.layoutShift},
+        {"rawFrameBuffer", &layout.rawFrameBuffer},
     };
     std::fprintf(f, "{\n");
     writeFields(f, shellFields, sizeof(shellFields) / sizeof(shellFields[0]), "  ");
-    std::fprintf(f, "  \"sensitivity\": %.9g,\n", static_cast<double>(sensitivity));
+    std::fprintf(f, "  \"sensitivity\": %.9g,\n", static_cast<double>(options.sensitivity));
     std::fprintf(f, "  \"keyBindings\": [");
     for (int i = 0; i < 7; ++i) {
-        std::fprintf(f, i == 0 ? "%d" : ", %d", keyBindings[i]);
+        std::fprintf(f, i == 0 ? "%d" : ", %d", options.keyBindings[i]);
     }
     std::fprintf(f, "],\n  \"race\": {\n");
     const Field raceFields[] = {
-        {"environment", &environment},       {"raceLength", &raceLength},
-        {"raceSeconds", &raceSeconds},       {"raceMinutes", &raceMinutes},
-        {"raceStarted", &raceStarted},       {"raceOver", &raceOver},
-        {"careerWin", &careerWin},           {"racePosition", &racePosition},
-        {"playerDistance", &playerDistance}, {"rivalDistance", &rivalDistance},
-        {"finalDistance", &finalDistance},   {"damage", &damage},
-        {"raceBoosts", &raceBoosts},         {"raceMissiles", &raceMissiles},
-        {"checkpointWave", &checkpointWave}, {"viewStart", &viewStart},
+        {"environment", &race.environment},       {"raceLength", &race.raceLength},
+        {"raceSeconds", &race.raceSeconds},       {"raceMinutes", &race.raceMinutes},
+        {"raceStarted", &race.raceStarted},       {"raceOver", &race.raceOver},
+        {"careerWin", &race.careerWin},           {"racePosition", &race.racePosition},
+        {"playerDistance", &race.playerDistance}, {"rivalDistance", &race.rivalDistance},
+        {"finalDistance", &race.finalDistance},   {"damage", &race.damage},
+        {"raceBoosts", &race.raceBoosts},         {"raceMissiles", &race.raceMissiles},
+        {"checkpointWave", &race.checkpointWave}, {"viewStart", &race.viewStart},
     };
     writeFields(f, raceFields, sizeof(raceFields) / sizeof(raceFields[0]), "    ");
-    writeSlots(f, "shipSegment", shipSegment, false);
-    writeSlots(f, "shipSpeed", shipSpeed, false);
-    writeSlots(f, "shipStep", shipStep, false);
-    writeSlots(f, "passOrder", passOrder, true);
+    writeSlots(f, "shipSegment", race.shipSegment, false);
+    writeSlots(f, "shipSpeed", race.shipSpeed, false);
+    writeSlots(f, "shipStep", race.shipStep, false);
+    writeSlots(f, "passOrder", race.passOrder, true);
     std::fprintf(f, "  }\n}\n");
 }

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "audio/audio.h"
-#include "race/race.h"
+#include "menu/state.h"
+#include "race/simulation.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 #include "tests/audio_fixtures.h"
 
 namespace {
@@ -98,8 +100,8 @@ class AudioEngine : public ::testing::Test {
     }
     void TearDown() override {
         speaker.stopSounds();
-        shipStep[1] = 0;
-        shipSpeed[1] = 0;
+        race.shipStep[1] = 0;
+        race.shipSpeed[1] = 0;
         engineVoice = -1;
     }
     hssSound engine{"engine"};
@@ -127,8 +129,8 @@ TEST_F(AudioEngine, PitchFollowsSpeedOutsideTheDeadBand) {
         SCOPED_TRACE(::testing::Message() << "step " << c.step << " speed " << c.speed);
         const unsigned marker = 7777;
         speaker.channel(engineVoice)->frequency(marker);
-        shipStep[1] = c.step;
-        shipSpeed[1] = c.speed;
+        race.shipStep[1] = c.step;
+        race.shipSpeed[1] = c.speed;
         updateEnginePitch();
         unsigned now = speaker.channel(engineVoice)->frequency();
         if (c.expected == 0) {
@@ -147,8 +149,8 @@ TEST_F(AudioEngine, RaceSetupStartsTheBuiltInEngineAtItsRecordedRate) {
     EXPECT_EQ(engineBaseFrequency, 11025u);
     EXPECT_EQ(speaker.channel(engineVoice)->frequency(), 11025u);
     // Standing on the grid keeps that rate.
-    shipStep[1] = 0;
-    shipSpeed[1] = 0;
+    race.shipStep[1] = 0;
+    race.shipSpeed[1] = 0;
     updateEnginePitch();
     EXPECT_EQ(speaker.channel(engineVoice)->frequency(), 11025u);
     // A second race reloads and restarts it on a voice of its own.
@@ -161,14 +163,14 @@ TEST_F(AudioEngine, RaceSetupStartsTheBuiltInEngineAtItsRecordedRate) {
 class AudioMusicChoice : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved = {inMenus, introPending, menuPage, inGameMusic};
+        saved = {menu.inMenus, shell.introPending, menu.menuPage, inGameMusic};
         music.load("\\Musics\\before.tkm");
         speaker.playMusic(&music, 0);
     }
     void TearDown() override {
-        inMenus = saved[0];
-        introPending = saved[1];
-        menuPage = saved[2];
+        menu.inMenus = saved[0];
+        shell.introPending = saved[1];
+        menu.menuPage = saved[2];
         inGameMusic = saved[3];
         speaker.stopMusics();
     }
@@ -197,9 +199,9 @@ TEST_F(AudioMusicChoice, MenuPagesAndRacesPickTheirModule) {
                                           << " page " << c.page << " music " << c.gameMusic);
         music.load("\\Musics\\before.tkm");
         speaker.playMusic(&music, 0);
-        inMenus = c.inMenus;
-        introPending = c.introPending;
-        menuPage = c.page;
+        menu.inMenus = c.inMenus;
+        shell.introPending = c.introPending;
+        menu.menuPage = c.page;
         inGameMusic = c.gameMusic;
         chooseMusic();
         EXPECT_EQ(std::string(music.path()),
@@ -213,8 +215,8 @@ TEST_F(AudioMusicChoice, MenuPagesAndRacesPickTheirModule) {
 }
 
 TEST_F(AudioMusicChoice, RaceMusicIsOneOfNineChosenByTheGenerator) {
-    inMenus = 0;
-    introPending = 0;
+    menu.inMenus = 0;
+    shell.introPending = 0;
     inGameMusic = 1;
     bool seen[10] = {};
     for (unsigned seed = 1; seed <= 60; ++seed) {

@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "menu/menu.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/options.h"
 #include "race/race.h"
+#include "race/simulation.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 #include "tests/menu_state.h"
 
 namespace {
@@ -95,10 +100,10 @@ class Reward : public ::testing::Test {
   protected:
     MenuStateGuard guard;
     void SetUp() override {
-        inMenus = 0;
-        menuPage = CareerMenu;
-        careerBoosts = 0;
-        careerMissiles = 0;
+        menu.inMenus = 0;
+        menu.menuPage = CareerMenu;
+        career.careerBoosts = 0;
+        career.careerMissiles = 0;
     }
     // The random reward the next draw gives: 2 boosts, 3 missiles.
     static int nextRandomReward(unsigned seed) {
@@ -117,16 +122,16 @@ TEST_F(Reward, ChampionshipWinsGiveShipsAtTheThresholds) {
         {24, 4, 1, 5}, {30, 5, 1, 6}, {30, 6, 0, 6}, {36, 6, 0, 6}, {12, 1, 1, 2},
     };
     for (const Case& c : cases) {
-        careerRace = c.race;
-        shipsUnlocked = c.unlocked;
-        menuPage = CareerMenu;
-        menuCursor = 0;
+        career.careerRace = c.race;
+        career.shipsUnlocked = c.unlocked;
+        menu.menuPage = CareerMenu;
+        menu.menuCursor = 0;
         careerReward();
-        EXPECT_EQ(rewardKind, c.kind) << c.race << " " << c.unlocked;
-        EXPECT_EQ(shipsUnlocked, c.unlockedAfter) << c.race;
-        EXPECT_EQ(careerBoosts + careerMissiles, 0);
-        EXPECT_EQ(menuPage, CareerResult);
-        EXPECT_EQ(menuCursor, 4);
+        EXPECT_EQ(career.rewardKind, c.kind) << c.race << " " << c.unlocked;
+        EXPECT_EQ(career.shipsUnlocked, c.unlockedAfter) << c.race;
+        EXPECT_EQ(career.careerBoosts + career.careerMissiles, 0);
+        EXPECT_EQ(menu.menuPage, CareerResult);
+        EXPECT_EQ(menu.menuCursor, 4);
     }
 }
 
@@ -134,19 +139,19 @@ TEST_F(Reward, SingleRacesPayItemsNeverShips) {
     int seen[4] = {};
     for (unsigned seed = 1; seed <= 60; ++seed) {
         for (int item : {1, 2}) {
-            careerRace = seed % 2 == 0 ? 6 : 3; // at a ship threshold or not
-            shipsUnlocked = 1;
-            careerBoosts = 5;
-            careerMissiles = 5;
-            menuPage = CareerMenu;
-            menuCursor = item;
+            career.careerRace = seed % 2 == 0 ? 6 : 3; // at a ship threshold or not
+            career.shipsUnlocked = 1;
+            career.careerBoosts = 5;
+            career.careerMissiles = 5;
+            menu.menuPage = CareerMenu;
+            menu.menuCursor = item;
             int expected = nextRandomReward(seed);
             careerReward();
-            EXPECT_EQ(rewardKind, expected);
-            EXPECT_EQ(shipsUnlocked, 1);
-            EXPECT_EQ(careerBoosts, expected == 2 ? 8 : 5);
-            EXPECT_EQ(careerMissiles, expected == 3 ? 7 : 5);
-            ++seen[rewardKind];
+            EXPECT_EQ(career.rewardKind, expected);
+            EXPECT_EQ(career.shipsUnlocked, 1);
+            EXPECT_EQ(career.careerBoosts, expected == 2 ? 8 : 5);
+            EXPECT_EQ(career.careerMissiles, expected == 3 ? 7 : 5);
+            ++seen[career.rewardKind];
         }
     }
     EXPECT_GT(seen[2], seen[3]); // boosts twice as often
@@ -159,25 +164,25 @@ class ChampionshipWin : public ::testing::Test {
   protected:
     MenuStateGuard guard;
     void SetUp() override {
-        keyA = 0xC1;
-        keyRight = 0x27;
+        shell.keyA = 0xC1;
+        shell.keyRight = 0x27;
         const int16_t keys[7] = {'L', 'R', 'B', 'F', 'X', 'Q', 'W'};
         for (int i = 0; i < 7; ++i) {
-            keyBindings[i] = keys[i];
+            options.keyBindings[i] = keys[i];
         }
-        captureKeys = 0;
-        pendingActivation = 0;
-        careerBoosts = careerMissiles = 0;
+        menu.captureKeys = 0;
+        menu.pendingActivation = 0;
+        career.careerBoosts = career.careerMissiles = 0;
     }
     void winRace(int race, int unlocked, int item) {
-        careerRace = race;
-        shipsUnlocked = unlocked;
-        shipIndex = 1;
-        inMenus = 1;
-        menuPage = CareerMenu;
-        menuCursor = item;
-        menuKeyDown(keyA);
-        ASSERT_EQ(inMenus, 0);
+        career.careerRace = race;
+        career.shipsUnlocked = unlocked;
+        career.shipIndex = 1;
+        menu.inMenus = 1;
+        menu.menuPage = CareerMenu;
+        menu.menuCursor = item;
+        menuKeyDown(shell.keyA);
+        ASSERT_EQ(menu.inMenus, 0);
         raceTestForceWin();
         keyDownMessage('X');
     }
@@ -192,21 +197,21 @@ TEST_F(ChampionshipWin, AdvancesTheCareerOnceAndShowsTheReward) {
     };
     for (const Case& c : cases) {
         winRace(c.race, c.unlocked, 0);
-        EXPECT_EQ(careerRace, c.raceAfter) << c.race;
-        EXPECT_EQ(rewardKind, c.kind) << c.race;
-        EXPECT_EQ(shipsUnlocked, c.unlockedAfter) << c.race;
-        EXPECT_EQ(menuPage, CareerResult);
-        EXPECT_EQ(menuCursor, 4);
-        EXPECT_EQ(inMenus, 1);
+        EXPECT_EQ(career.careerRace, c.raceAfter) << c.race;
+        EXPECT_EQ(career.rewardKind, c.kind) << c.race;
+        EXPECT_EQ(career.shipsUnlocked, c.unlockedAfter) << c.race;
+        EXPECT_EQ(menu.menuPage, CareerResult);
+        EXPECT_EQ(menu.menuCursor, 4);
+        EXPECT_EQ(menu.inMenus, 1);
     }
 }
 
 TEST_F(ChampionshipWin, SingleRaceWinsLeaveTheCareerWhereItIs) {
     winRace(5, 1, 1);
-    EXPECT_EQ(careerRace, 5);
-    EXPECT_EQ(menuPage, CareerResult);
-    EXPECT_TRUE(rewardKind == 2 || rewardKind == 3);
-    EXPECT_EQ(shipsUnlocked, 1);
+    EXPECT_EQ(career.careerRace, 5);
+    EXPECT_EQ(menu.menuPage, CareerResult);
+    EXPECT_TRUE(career.rewardKind == 2 || career.rewardKind == 3);
+    EXPECT_EQ(career.shipsUnlocked, 1);
 }
 
 } // namespace

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
-#include "menu/menu.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/options.h"
+#include "race/race.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 #include "tests/menu_state.h"
 
 namespace {
@@ -13,34 +17,34 @@ class MenuKeys : public ::testing::Test {
   protected:
     MenuStateGuard guard;
     void SetUp() override {
-        keyUp = 0x26;
-        keyDown = 0x28;
-        keyLeft = 0x25;
-        keyRight = 0x27;
-        keyA = 0xC1;
-        keyB = 0xC2;
-        keyC = 0xC3;
-        keyStart = 0x86;
-        for (int16_t& key : keyBindings) {
+        shell.keyUp = 0x26;
+        shell.keyDown = 0x28;
+        shell.keyLeft = 0x25;
+        shell.keyRight = 0x27;
+        shell.keyA = 0xC1;
+        shell.keyB = 0xC2;
+        shell.keyC = 0xC3;
+        shell.keyStart = 0x86;
+        for (int16_t& key : options.keyBindings) {
             key = Unbound;
         }
-        inMenus = 1;
-        captureKeys = 0;
-        pendingActivation = 0;
-        digitShortcut = 0;
-        tapX = tapY = 0;
-        trackChoice = 0;
-        shipsUnlocked = 1;
-        shipIndex = 1;
-        sensitivity = 1.0f;
-        difficulty = 2;
-        collisionsOn = 1;
-        autoAccelerate = 1;
+        menu.inMenus = 1;
+        menu.captureKeys = 0;
+        menu.pendingActivation = 0;
+        menu.digitShortcut = 0;
+        menu.tapX = menu.tapY = 0;
+        menu.trackChoice = 0;
+        career.shipsUnlocked = 1;
+        career.shipIndex = 1;
+        options.sensitivity = 1.0f;
+        options.difficulty = 2;
+        options.collisionsOn = 1;
+        options.autoAccelerate = 1;
         inGameMusic = 1;
     }
     void on(int page, int cursor) {
-        menuPage = page;
-        menuCursor = cursor;
+        menu.menuPage = page;
+        menu.menuCursor = cursor;
     }
 };
 
@@ -57,44 +61,44 @@ TEST_F(MenuKeys, UpAndDownFollowEachPagesItems) {
     for (const Case& c : cases) {
         on(c.page, c.cursor);
         menuKeyDown(c.key);
-        EXPECT_EQ(menuCursor, c.expected) << "page " << c.page << " from " << c.cursor;
-        EXPECT_EQ(menuPage, c.page);
+        EXPECT_EQ(menu.menuCursor, c.expected) << "page " << c.page << " from " << c.cursor;
+        EXPECT_EQ(menu.menuPage, c.page);
     }
 }
 
 TEST_F(MenuKeys, TrackChoiceArrowsMoveTheTrackNotTheCursor) {
     on(TrackChoice, 4);
-    menuKeyDown(keyUp);
-    EXPECT_EQ(trackChoice, 0);
-    EXPECT_EQ(menuCursor, 4);
+    menuKeyDown(shell.keyUp);
+    EXPECT_EQ(menu.trackChoice, 0);
+    EXPECT_EQ(menu.menuCursor, 4);
     for (int i = 0; i < 12; ++i) {
-        menuKeyDown(keyDown);
+        menuKeyDown(shell.keyDown);
     }
-    EXPECT_EQ(trackChoice, 10);
-    EXPECT_EQ(menuCursor, 4);
-    menuKeyDown(keyUp);
-    EXPECT_EQ(trackChoice, 9);
+    EXPECT_EQ(menu.trackChoice, 10);
+    EXPECT_EQ(menu.menuCursor, 4);
+    menuKeyDown(shell.keyUp);
+    EXPECT_EQ(menu.trackChoice, 9);
     // The items beside the arrows (picked by taps) step too.
     on(TrackChoice, 0);
-    pendingActivation = 1;
+    menu.pendingActivation = 1;
     menuKeyDown(0);
-    EXPECT_EQ(trackChoice, 8);
-    EXPECT_EQ(menuCursor, 4);
-    EXPECT_EQ(pendingActivation, 0);
+    EXPECT_EQ(menu.trackChoice, 8);
+    EXPECT_EQ(menu.menuCursor, 4);
+    EXPECT_EQ(menu.pendingActivation, 0);
     on(TrackChoice, 2);
-    menuKeyDown(keyA);
-    EXPECT_EQ(trackChoice, 9);
+    menuKeyDown(shell.keyA);
+    EXPECT_EQ(menu.trackChoice, 9);
 }
 
 // A locked track starts nothing: the page stays and the cursor goes to 4.
 TEST_F(MenuKeys, ALockedTrackDoesNotStart) {
-    careerRace = 0; // one track unlocked: list entries 0 and 1
-    trackChoice = 2;
+    career.careerRace = 0; // one track unlocked: list entries 0 and 1
+    menu.trackChoice = 2;
     on(TrackChoice, 1);
-    menuKeyDown(keyA);
-    EXPECT_EQ(inMenus, 1);
-    EXPECT_EQ(menuPage, TrackChoice);
-    EXPECT_EQ(menuCursor, 4);
+    menuKeyDown(shell.keyA);
+    EXPECT_EQ(menu.inMenus, 1);
+    EXPECT_EQ(menu.menuPage, TrackChoice);
+    EXPECT_EQ(menu.menuCursor, 4);
 }
 
 TEST_F(MenuKeys, BackLeavesOrLowersByPage) {
@@ -115,12 +119,12 @@ TEST_F(MenuKeys, BackLeavesOrLowersByPage) {
         // The TurnLeft binding is back even on item 4.
         {GameplayOptions, 4, 'L', GameplayOptions, 4},
     };
-    keyBindings[TurnLeft] = 'L';
+    options.keyBindings[TurnLeft] = 'L';
     for (const Case& c : cases) {
         on(c.page, c.cursor);
         menuKeyDown(c.key);
-        EXPECT_EQ(menuPage, c.expectedPage) << "page " << c.page << " item " << c.cursor;
-        EXPECT_EQ(menuCursor, c.expectedCursor) << "page " << c.page << " item " << c.cursor;
+        EXPECT_EQ(menu.menuPage, c.expectedPage) << "page " << c.page << " item " << c.cursor;
+        EXPECT_EQ(menu.menuCursor, c.expectedCursor) << "page " << c.page << " item " << c.cursor;
     }
 }
 
@@ -138,14 +142,15 @@ TEST_F(MenuKeys, ActivatingItemsSwitchesPages) {
         {SoundOptions, 4, SettingsMenu, 0},    {GameplayOptions, 4, SettingsMenu, 0},
     };
     for (const Case& c : cases) {
-        for (int key : {keyA, keyB, keyC, keyStart, keyRight}) {
+        for (int key : {shell.keyA, shell.keyB, shell.keyC, shell.keyStart, shell.keyRight}) {
             on(c.page, c.cursor);
-            if ((c.page == ShipSelect || c.page == Garage) && key == keyRight) {
+            if ((c.page == ShipSelect || c.page == Garage) && key == shell.keyRight) {
                 continue; // changes the ship there
             }
             menuKeyDown(key);
-            EXPECT_EQ(menuPage, c.expectedPage) << "page " << c.page << " item " << c.cursor;
-            EXPECT_EQ(menuCursor, c.expectedCursor) << "page " << c.page << " item " << c.cursor;
+            EXPECT_EQ(menu.menuPage, c.expectedPage) << "page " << c.page << " item " << c.cursor;
+            EXPECT_EQ(menu.menuCursor, c.expectedCursor)
+                << "page " << c.page << " item " << c.cursor;
         }
     }
 }
@@ -153,11 +158,11 @@ TEST_F(MenuKeys, ActivatingItemsSwitchesPages) {
 TEST_F(MenuKeys, PracticeItemsChooseTheRaceType) {
     for (int item = 0; item < 3; ++item) {
         on(PracticeMenu, item);
-        keyBindings[UseBoost] = 'U'; // the UseBoost binding activates too
+        options.keyBindings[UseBoost] = 'U'; // the UseBoost binding activates too
         menuKeyDown('U');
-        EXPECT_EQ(raceType, item);
-        EXPECT_EQ(menuPage, TrackChoice);
-        EXPECT_EQ(menuCursor, 4);
+        EXPECT_EQ(race.raceType, item);
+        EXPECT_EQ(menu.menuPage, TrackChoice);
+        EXPECT_EQ(menu.menuCursor, 4);
     }
 }
 
@@ -165,30 +170,30 @@ TEST_F(MenuKeys, DigitKeysOnlyRecordTheShortcut) {
     for (int digit = 1; digit <= 5; ++digit) {
         on(MainMenu, 0);
         menuKeyDown('0' + digit);
-        EXPECT_EQ(digitShortcut, digit + 1);
-        EXPECT_EQ(menuPage, MainMenu);
+        EXPECT_EQ(menu.digitShortcut, digit + 1);
+        EXPECT_EQ(menu.menuPage, MainMenu);
     }
     menuKeyDown('6');
-    EXPECT_EQ(digitShortcut, 0);
+    EXPECT_EQ(menu.digitShortcut, 0);
     menuKeyDown('5');
-    menuKeyDown(keyDown);
-    EXPECT_EQ(digitShortcut, 0);
+    menuKeyDown(shell.keyDown);
+    EXPECT_EQ(menu.digitShortcut, 0);
 }
 
 TEST_F(MenuKeys, ShipPagesBrowseAllSixShipsWithLeftAndRight) {
     for (int page : {ShipSelect, Garage}) {
         on(page, 0);
-        shipIndex = 1;
-        menuKeyDown(keyLeft);
-        EXPECT_EQ(shipIndex, 6);
-        EXPECT_EQ(menuCursor, 4);
-        EXPECT_EQ(menuPage, page);
-        menuKeyDown(keyRight);
-        menuKeyDown(keyRight);
-        EXPECT_EQ(shipIndex, 2);
+        career.shipIndex = 1;
+        menuKeyDown(shell.keyLeft);
+        EXPECT_EQ(career.shipIndex, 6);
+        EXPECT_EQ(menu.menuCursor, 4);
+        EXPECT_EQ(menu.menuPage, page);
+        menuKeyDown(shell.keyRight);
+        menuKeyDown(shell.keyRight);
+        EXPECT_EQ(career.shipIndex, 2);
         // Leaving brings the choice back to an unlocked ship.
-        menuKeyDown(keyA);
-        EXPECT_EQ(shipIndex, 1);
+        menuKeyDown(shell.keyA);
+        EXPECT_EQ(career.shipIndex, 1);
     }
 }
 
@@ -203,48 +208,48 @@ TEST_F(MenuKeys, SensitivityStepsStopAtTheirBounds) {
     };
     for (const Case& c : cases) {
         on(GameplayOptions, 0);
-        sensitivity = c.start;
+        options.sensitivity = c.start;
         menuKeyDown(c.key);
-        EXPECT_FLOAT_EQ(sensitivity, c.expected) << c.start;
+        EXPECT_FLOAT_EQ(options.sensitivity, c.expected) << c.start;
     }
     on(GameplayOptions, 0);
-    sensitivity = 1.0f;
+    options.sensitivity = 1.0f;
     for (int i = 0; i < 30; ++i) {
-        menuKeyDown(keyLeft);
+        menuKeyDown(shell.keyLeft);
     }
-    EXPECT_EQ(sensitivity, 0.1f);
+    EXPECT_EQ(options.sensitivity, 0.1f);
     for (int i = 0; i < 30; ++i) {
-        menuKeyDown(keyA);
+        menuKeyDown(shell.keyA);
     }
-    EXPECT_EQ(sensitivity, 2.0f);
+    EXPECT_EQ(options.sensitivity, 2.0f);
 }
 
 TEST_F(MenuKeys, OptionItemsWrapAndToggle) {
     on(GameplayOptions, 1);
     const int up[] = {3, 1, 2};
     for (int expected : up) {
-        menuKeyDown(keyA);
-        EXPECT_EQ(difficulty, expected);
+        menuKeyDown(shell.keyA);
+        EXPECT_EQ(options.difficulty, expected);
     }
     const int down[] = {1, 3, 2};
     for (int expected : down) {
-        menuKeyDown(keyLeft);
-        EXPECT_EQ(difficulty, expected);
+        menuKeyDown(shell.keyLeft);
+        EXPECT_EQ(options.difficulty, expected);
     }
     on(GameplayOptions, 2);
-    menuKeyDown(keyA);
-    EXPECT_EQ(collisionsOn, 0);
-    menuKeyDown(keyLeft); // back does nothing to collisions
-    EXPECT_EQ(collisionsOn, 0);
+    menuKeyDown(shell.keyA);
+    EXPECT_EQ(options.collisionsOn, 0);
+    menuKeyDown(shell.keyLeft); // back does nothing to collisions
+    EXPECT_EQ(options.collisionsOn, 0);
     on(GameplayOptions, 3);
-    menuKeyDown(keyLeft);
-    EXPECT_EQ(autoAccelerate, 0);
-    menuKeyDown(keyA);
-    EXPECT_EQ(autoAccelerate, 1);
+    menuKeyDown(shell.keyLeft);
+    EXPECT_EQ(options.autoAccelerate, 0);
+    menuKeyDown(shell.keyA);
+    EXPECT_EQ(options.autoAccelerate, 1);
     on(SoundOptions, 2);
-    menuKeyDown(keyA);
+    menuKeyDown(shell.keyA);
     EXPECT_EQ(inGameMusic, 0);
-    menuKeyDown(keyLeft);
+    menuKeyDown(shell.keyLeft);
     EXPECT_EQ(inGameMusic, 1);
 }
 
@@ -255,13 +260,13 @@ TEST_F(MenuKeys, VolumeStepsStopAtZeroAndSixtyFour) {
         };
         on(SoundOptions, item);
         for (int i = 0; i < 20; ++i) {
-            menuKeyDown(keyLeft);
+            menuKeyDown(shell.keyLeft);
         }
         EXPECT_EQ(volume(), 0u);
-        menuKeyDown(keyA);
+        menuKeyDown(shell.keyA);
         EXPECT_EQ(volume(), 4u);
         for (int i = 0; i < 20; ++i) {
-            menuKeyDown(keyA);
+            menuKeyDown(shell.keyA);
         }
         EXPECT_EQ(volume(), 64u);
     }

@@ -2,7 +2,9 @@
 // and the page-switch animation's bookkeeping.
 #include <gtest/gtest.h>
 
+#include "gfx/layout.h"
 #include "menu/menu.h"
+#include "menu/state.h"
 #include "shell/shell.h"
 #include "tests/menu_state.h"
 
@@ -12,40 +14,37 @@ class MenuFrame : public ::testing::Test {
   protected:
     MenuStateGuard guard;
     void SetUp() override {
-        saved = {screenWidth, screenHeight, centerX, layoutShift};
-        inMenus = 1;
-        captureKeys = 0;
-        pendingActivation = 0;
-        digitShortcut = 0;
-        tapX = tapY = tapUnseen = 0;
-        buttonSlideFrames = 0;
+        menu.inMenus = 1;
+        menu.captureKeys = 0;
+        menu.pendingActivation = 0;
+        menu.digitShortcut = 0;
+        menu.tapX = menu.tapY = menu.tapUnseen = 0;
+        menu.buttonSlideFrames = 0;
     }
-    void TearDown() override { layout(saved.w, saved.h, saved.cx, saved.l); }
-    static void layout(int w, int h, int cx, int l) {
-        screenWidth = w;
-        screenHeight = h;
-        centerX = cx;
-        layoutShift = l;
+    void TearDown() override { layout = saved; }
+    static void useLayout(int w, int h, int cx, int l) {
+        layout.screenWidth = w;
+        layout.screenHeight = h;
+        layout.centerX = cx;
+        layout.layoutShift = l;
     }
     // One frame on a page, with the cursor elsewhere so that a pick shows.
     static void frameOn(int page) {
-        menuPage = page;
-        menuCursor = 4;
-        pendingActivation = 0;
+        menu.menuPage = page;
+        menu.menuCursor = 4;
+        menu.pendingActivation = 0;
         drawMenuFrame();
     }
-    struct {
-        int w, h, cx, l;
-    } saved;
+    Layout saved = layout;
 };
 
 TEST_F(MenuFrame, RowsOnBothLayouts) {
     const int large[5] = {70, 103, 136, 169, 202};
     const int small[5] = {45, 73, 101, 129, 157};
     for (int j = 0; j < 5; ++j) {
-        layout(240, 320, 120, 0);
+        useLayout(240, 320, 120, 0);
         EXPECT_EQ(rowY(j), large[j]);
-        layout(176, 220, 88, 20);
+        useLayout(176, 220, 88, 20);
         EXPECT_EQ(rowY(j), small[j]);
     }
 }
@@ -59,17 +58,17 @@ TEST_F(MenuFrame, DigitKeysPickRowsThatHaveAZone) {
         {CareerResult, 1, -1},   {CareerResult, 5, 4}, {AboutPage, 5, -1},    {Garage, 2, -1},
         {GameplayOptions, 4, 3},
     };
-    layout(240, 320, 120, 0);
+    useLayout(240, 320, 120, 0);
     for (const Case& c : cases) {
-        digitShortcut = c.digit + 1;
+        menu.digitShortcut = c.digit + 1;
         frameOn(c.page);
         if (c.picked < 0) {
-            EXPECT_EQ(pendingActivation, 0) << c.page << " digit " << c.digit;
-            EXPECT_EQ(menuCursor, 4);
+            EXPECT_EQ(menu.pendingActivation, 0) << c.page << " digit " << c.digit;
+            EXPECT_EQ(menu.menuCursor, 4);
         } else {
-            EXPECT_EQ(pendingActivation, 1) << c.page << " digit " << c.digit;
-            EXPECT_EQ(menuCursor, c.picked);
-            EXPECT_EQ(digitShortcut, 0);
+            EXPECT_EQ(menu.pendingActivation, 1) << c.page << " digit " << c.digit;
+            EXPECT_EQ(menu.menuCursor, c.picked);
+            EXPECT_EQ(menu.digitShortcut, 0);
         }
     }
 }
@@ -87,73 +86,73 @@ TEST_F(MenuFrame, TapsPickInsideTheZoneOnly) {
         {176, 220, 88, 20, 18, 60, -1},   {176, 220, 88, 20, 19, 60, 0},
     };
     for (const Case& c : cases) {
-        layout(c.w, c.h, c.cx, c.l);
-        tapX = c.x;
-        tapY = c.y;
-        tapUnseen = 1;
+        useLayout(c.w, c.h, c.cx, c.l);
+        menu.tapX = c.x;
+        menu.tapY = c.y;
+        menu.tapUnseen = 1;
         frameOn(MainMenu);
-        EXPECT_EQ(tapUnseen, 0);
+        EXPECT_EQ(menu.tapUnseen, 0);
         if (c.picked < 0) {
-            EXPECT_EQ(pendingActivation, 0) << c.x << "," << c.y;
-            EXPECT_EQ(tapX, c.x);
+            EXPECT_EQ(menu.pendingActivation, 0) << c.x << "," << c.y;
+            EXPECT_EQ(menu.tapX, c.x);
         } else {
-            EXPECT_EQ(pendingActivation, 1) << c.x << "," << c.y;
-            EXPECT_EQ(menuCursor, c.picked) << c.x << "," << c.y;
-            EXPECT_EQ(tapX, 0);
+            EXPECT_EQ(menu.pendingActivation, 1) << c.x << "," << c.y;
+            EXPECT_EQ(menu.menuCursor, c.picked) << c.x << "," << c.y;
+            EXPECT_EQ(menu.tapX, 0);
         }
     }
 }
 
 // The reward page keeps its row-4 zone on the small layout, without a plate.
 TEST_F(MenuFrame, RewardPageZoneOnTheSmallLayout) {
-    layout(176, 220, 88, 20);
-    menuCursor = 0;
-    tapX = 88;
-    tapY = 170;
-    menuPage = CareerResult;
+    useLayout(176, 220, 88, 20);
+    menu.menuCursor = 0;
+    menu.tapX = 88;
+    menu.tapY = 170;
+    menu.menuPage = CareerResult;
     drawMenuFrame();
-    EXPECT_EQ(pendingActivation, 1);
-    EXPECT_EQ(menuCursor, 4);
+    EXPECT_EQ(menu.pendingActivation, 1);
+    EXPECT_EQ(menu.menuCursor, 4);
 }
 
 TEST_F(MenuFrame, PageSwitchAnimationLastsFourFrames) {
-    layout(240, 320, 120, 0);
+    useLayout(240, 320, 120, 0);
     goToPage(PracticeMenu, 0);
     const int left[] = {15, 10, 5, 0, 0};
     for (int expected : left) {
         drawMenuFrame();
-        EXPECT_EQ(buttonSlideFrames, expected);
+        EXPECT_EQ(menu.buttonSlideFrames, expected);
     }
     // A static page with plates has drawn each row's ghost speed.
     for (int j = 0; j < 5; ++j) {
-        EXPECT_GE(plateSlide[j], 1);
-        EXPECT_LE(plateSlide[j], 5);
+        EXPECT_GE(menu.plateSlide[j], 1);
+        EXPECT_LE(menu.plateSlide[j], 5);
     }
     // Rows without plates have none to show.
-    menuPage = SettingsMenu;
+    menu.menuPage = SettingsMenu;
     drawMenuFrame();
-    EXPECT_EQ(plateSlide[3], 1000);
-    EXPECT_LE(plateSlide[4], 5);
-    menuPage = AboutPage;
+    EXPECT_EQ(menu.plateSlide[3], 1000);
+    EXPECT_LE(menu.plateSlide[4], 5);
+    menu.menuPage = AboutPage;
     drawMenuFrame();
     for (int j = 0; j < 5; ++j) {
-        EXPECT_EQ(plateSlide[j], 1000);
+        EXPECT_EQ(menu.plateSlide[j], 1000);
     }
 }
 
 TEST_F(MenuFrame, FallingLettersRestartAboveTheScreen) {
-    layout(240, 320, 120, 0);
-    menuPage = MainMenu;
+    useLayout(240, 320, 120, 0);
+    menu.menuPage = MainMenu;
     for (int i = 0; i < 20; ++i) {
-        letterY[i] = 318 - (i % 15 + 7); // lands on 318: still on screen
+        menu.letterY[i] = 318 - (i % 15 + 7); // lands on 318: still on screen
     }
-    letterY[3] = 320 - 9; // lands on 321
-    letterX[3] = -1;
+    menu.letterY[3] = 320 - 9; // lands on 321
+    menu.letterX[3] = -1;
     drawMenuFrame();
-    EXPECT_EQ(letterY[0], 318);
-    EXPECT_EQ(letterY[3], -100);
-    EXPECT_GE(letterX[3], 0);
-    EXPECT_LT(letterX[3], 231);
+    EXPECT_EQ(menu.letterY[0], 318);
+    EXPECT_EQ(menu.letterY[3], -100);
+    EXPECT_GE(menu.letterX[3], 0);
+    EXPECT_LT(menu.letterX[3], 231);
 }
 
 } // namespace

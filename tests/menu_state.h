@@ -1,22 +1,22 @@
-// Keeps the menu, career and option globals of one test from leaking into
-// the next: saved on construction, restored on destruction.
+// Keeps the menu, career, option and race state of one test from leaking into
+// the next: copied on construction, put back on destruction.
 #pragma once
 
-#include <cstring>
-
 #include "audio/audio.h"
-#include "menu/menu.h"
-#include "shell/shell.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/options.h"
+#include "race/race.h"
 
 class MenuStateGuard {
   public:
-    MenuStateGuard() { std::memcpy(savedKeys, keyBindings, sizeof savedKeys); }
+    MenuStateGuard() = default;
     ~MenuStateGuard() {
-        std::memcpy(keyBindings, savedKeys, sizeof savedKeys);
-        for (const Slot& slot : ints) {
-            *slot.at = slot.value;
-        }
-        sensitivity = savedSensitivity;
+        menu = savedMenu;
+        career = savedCareer;
+        options = savedOptions;
+        race = savedRace;
+        inGameMusic = savedInGameMusic;
         speaker.volumeSounds(savedEffects);
         speaker.volumeMusics(savedMusics);
     }
@@ -24,38 +24,11 @@ class MenuStateGuard {
     MenuStateGuard& operator=(const MenuStateGuard&) = delete;
 
   private:
-    struct Slot {
-        int* at;
-        int value;
-    };
-    Slot ints[24] = {
-        {&careerRace, careerRace},
-        {&shipsUnlocked, shipsUnlocked},
-        {&shipIndex, shipIndex},
-        {&careerBoosts, careerBoosts},
-        {&careerMissiles, careerMissiles},
-        {&rewardKind, rewardKind},
-        {&difficulty, difficulty},
-        {&autoAccelerate, autoAccelerate},
-        {&collisionsOn, collisionsOn},
-        {&distanceRecord, distanceRecord},
-        {&unlimitedItems, unlimitedItems},
-        {&inGameMusic, inGameMusic},
-        {&menuPage, menuPage},
-        {&menuCursor, menuCursor},
-        {&inMenus, inMenus},
-        {&captureKeys, captureKeys},
-        {&captureIndex, captureIndex},
-        {&pendingActivation, pendingActivation},
-        {&trackChoice, trackChoice},
-        {&raceType, raceType},
-        {&digitShortcut, digitShortcut},
-        {&tapX, tapX},
-        {&tapY, tapY},
-        {&buttonSlideFrames, buttonSlideFrames},
-    };
-    int16_t savedKeys[7];
-    float savedSensitivity = sensitivity;
+    MenuState savedMenu = menu;
+    CareerState savedCareer = career;
+    Options savedOptions = options;
+    RaceState savedRace = race;
+    int savedInGameMusic = inGameMusic;
     unsigned savedEffects = speaker.volumeSounds();
     unsigned savedMusics = speaker.volumeMusics();
 };

@@ -2,10 +2,13 @@
 #pragma once
 
 #include "audio/audio.h"
-#include "menu/menu.h"
+#include "gfx/layout.h"
+#include "menu/state.h"
 #include "platform/platform.h"
-#include "race/race.h"
-#include "shell/shell.h"
+#include "race/career.h"
+#include "race/options.h"
+#include "race/simulation.h"
+#include "shell/state.h"
 
 namespace racetest {
 
@@ -17,26 +20,26 @@ inline void bindStandardKeys() {
     const int16_t keys[7] = {keyLeftTurn, keyRightTurn, keyBoost, keyFire,
                              keyExit,     keyGas,       keyBrakes};
     for (int i = 0; i < 7; ++i) {
-        keyBindings[i] = keys[i];
+        options.keyBindings[i] = keys[i];
     }
-    captureKeys = 0;
-    captureIndex = 7;
+    menu.captureKeys = 0;
+    menu.captureIndex = 7;
 }
 
 // Options and career values every race test starts from.
 inline void defaultOptions() {
-    difficulty = 2;
-    autoAccelerate = 0;
-    sensitivity = 1.0f;
-    collisionsOn = 1;
-    unlimitedItems = 0;
+    options.difficulty = 2;
+    options.autoAccelerate = 0;
+    options.sensitivity = 1.0f;
+    options.collisionsOn = 1;
+    options.unlimitedItems = 0;
     inGameMusic = 0;
-    shipIndex = 1;
-    shipsUnlocked = 1;
-    careerRace = 0;
-    careerBoosts = 0;
-    careerMissiles = 0;
-    distanceRecord = 0;
+    career.shipIndex = 1;
+    career.shipsUnlocked = 1;
+    career.careerRace = 0;
+    career.careerBoosts = 0;
+    career.careerMissiles = 0;
+    options.distanceRecord = 0;
 }
 
 // A practice normal race on a dead straight road of the full capacity, the
@@ -44,77 +47,77 @@ inline void defaultOptions() {
 inline void straightRace() {
     defaultOptions();
     bindStandardKeys();
-    inMenus = 0;
-    menuPage = PracticeMenu;
-    menuCursor = 0;
-    raceType = 0;
-    raceLength = 1000;
-    steerLimit = 1.14f;
-    opponentModel = 1;
-    fromCareer = 0;
+    menu.inMenus = 0;
+    menu.menuPage = PracticeMenu;
+    menu.menuCursor = 0;
+    race.raceType = 0;
+    race.raceLength = 1000;
+    race.steerLimit = 1.14f;
+    race.opponentModel = 1;
+    race.fromCareer = 0;
     for (int i = 0; i < trackCapacity; ++i) {
-        segCenterX[i] = 0;
-        segStyle[i] = 0;
-        segScatter[i] = 0;
+        race.segCenterX[i] = 0;
+        race.segStyle[i] = 0;
+        race.segScatter[i] = 0;
     }
-    trackEnd = trackCapacity;
+    race.trackEnd = trackCapacity;
     for (int j = 1; j <= 5; ++j) {
-        shipSegment[j] = 10;
-        shipSubPos[j] = 0;
-        shipSpeed[j] = 0;
-        shipStep[j] = 0;
-        shipDistance[j] = 10;
-        shipLateral[j] = 0;
-        turnLeftHeld[j] = 0;
-        turnRightHeld[j] = 0;
-        passOrder[j] = 6;
+        race.shipSegment[j] = 10;
+        race.shipSubPos[j] = 0;
+        race.shipSpeed[j] = 0;
+        race.shipStep[j] = 0;
+        race.shipDistance[j] = 10;
+        race.shipLateral[j] = 0;
+        race.turnLeftHeld[j] = 0;
+        race.turnRightHeld[j] = 0;
+        race.passOrder[j] = 6;
     }
     for (int k = 0; k < objectSlots; ++k) {
-        objectRow[k] = 0;
-        objectX[k] = 0;
-        objectScale[k] = 0;
+        race.objectRow[k] = 0;
+        race.objectX[k] = 0;
+        race.objectScale[k] = 0;
     }
-    cameraPan = 0;
-    centerX = 120;
-    layoutShift = 0;
-    viewStart = 10;
+    race.cameraPan = 0;
+    layout.centerX = 120;
+    layout.layoutShift = 0;
+    race.viewStart = 10;
     refreshView();
-    viewSkew = 0;
-    steerRate = 0;
-    playerDistance = 10;
-    rivalDistance = 0;
-    damage = 0;
-    explodeFrames = 0;
-    boostFrames = 0;
-    raceSeconds = 5;
-    raceMinutes = 0;
-    raceOver = 0;
-    careerWin = 0;
-    finalDistance = 0;
-    checkpointWave = 0;
-    waveCount = 0;
-    raceBoosts = 3;
-    raceMissiles = 1;
-    missileTravel = noMissile;
-    missileHitFrames = 0;
-    accelerateHeld = 0;
-    brakeHeld = 0;
-    frameMs = 33;
-    msIntoSecond = 0;
+    race.viewSkew = 0;
+    race.steerRate = 0;
+    race.playerDistance = 10;
+    race.rivalDistance = 0;
+    race.damage = 0;
+    race.explodeFrames = 0;
+    race.boostFrames = 0;
+    race.raceSeconds = 5;
+    race.raceMinutes = 0;
+    race.raceOver = 0;
+    race.careerWin = 0;
+    race.finalDistance = 0;
+    race.checkpointWave = 0;
+    race.waveCount = 0;
+    race.raceBoosts = 3;
+    race.raceMissiles = 1;
+    race.missileTravel = noMissile;
+    race.missileHitFrames = 0;
+    race.accelerateHeld = 0;
+    race.brakeHeld = 0;
+    race.frameMs = 33;
+    race.msIntoSecond = 0;
 }
 
 // One race frame as the frame loop runs it, on the virtual clock, without
 // drawing.
 inline void raceFrame(uint32_t ms = 33) {
     platformSleep(ms);
-    if (lastFrameTick == 0) {
-        lastFrameTick = platformTicks();
+    if (shell.lastFrameTick == 0) {
+        shell.lastFrameTick = platformTicks();
     }
-    framesThisSecond += 1;
+    race.framesThisSecond += 1;
     const uint32_t now = platformTicks();
-    frameMs = now - lastFrameTick;
-    lastFrameTick = platformTicks();
-    msIntoSecond = now - lastSecondTick;
+    race.frameMs = now - shell.lastFrameTick;
+    shell.lastFrameTick = platformTicks();
+    race.msIntoSecond = now - race.lastSecondTick;
     raceSimulationStep();
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "shell/shell.h"
+#include "menu/state.h"
 
 TEST(RaceHeadless, practiceRaceRunsAndExitKeyReturnsToThePracticePage) {
     harness::TempDir dir;

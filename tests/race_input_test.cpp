@@ -3,7 +3,13 @@
 
 #include <vector>
 
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/options.h"
+#include "race/race.h"
 #include "race_fixture.h"
+#include "shell/shell.h"
+#include "shell/state.h"
 
 using namespace racetest;
 
@@ -11,10 +17,10 @@ namespace {
 
 void inRace() {
     straightRace();
-    strayKeyCount = 0;
-    strayKeyReset = 1;
-    menuPage = PracticeMenu;
-    menuCursor = 2;
+    shell.strayKeyCount = 0;
+    shell.strayKeyReset = 1;
+    menu.menuPage = PracticeMenu;
+    menu.menuCursor = 2;
 }
 
 } // namespace
@@ -43,81 +49,81 @@ TEST(RaceInput, raceKeysSetTheirFlags) {
     };
     for (const Case& c : cases) {
         inRace();
-        turnRightHeld[1] = 1;
-        accelerateHeld = 1;
-        explodeFrames = c.exploding;
-        raceSeconds = c.raceSecond;
+        race.turnRightHeld[1] = 1;
+        race.accelerateHeld = 1;
+        race.explodeFrames = c.exploding;
+        race.raceSeconds = c.raceSecond;
         keyDownMessage(c.key);
-        EXPECT_EQ(turnLeftHeld[1], c.left) << "key " << c.key;
-        EXPECT_EQ(turnRightHeld[1], c.right) << "key " << c.key;
-        EXPECT_EQ(accelerateHeld, c.accelerate) << "key " << c.key;
-        EXPECT_EQ(brakeHeld, c.brake) << "key " << c.key;
-        EXPECT_EQ(shipSpeed[1], c.speed) << "key " << c.key;
-        EXPECT_EQ(missileTravel == 0.0f, c.missile) << "key " << c.key;
-        EXPECT_EQ(inMenus, 0);
+        EXPECT_EQ(race.turnLeftHeld[1], c.left) << "key " << c.key;
+        EXPECT_EQ(race.turnRightHeld[1], c.right) << "key " << c.key;
+        EXPECT_EQ(race.accelerateHeld, c.accelerate) << "key " << c.key;
+        EXPECT_EQ(race.brakeHeld, c.brake) << "key " << c.key;
+        EXPECT_EQ(race.shipSpeed[1], c.speed) << "key " << c.key;
+        EXPECT_EQ(race.missileTravel == 0.0f, c.missile) << "key " << c.key;
+        EXPECT_EQ(menu.inMenus, 0);
     }
 }
 
 TEST(RaceInput, keyUpsClearTheirOwnFlagOnly) {
     inRace();
-    turnLeftHeld[1] = 1;
-    turnRightHeld[1] = 1;
+    race.turnLeftHeld[1] = 1;
+    race.turnRightHeld[1] = 1;
     keyDownMessage(keyBrakes);
-    EXPECT_EQ(accelerateHeld, 0);
+    EXPECT_EQ(race.accelerateHeld, 0);
     keyUpMessage(keyBrakes);
-    EXPECT_EQ(brakeHeld, 0);
-    EXPECT_EQ(accelerateHeld, 0) << "releasing the brake does not restore the throttle";
+    EXPECT_EQ(race.brakeHeld, 0);
+    EXPECT_EQ(race.accelerateHeld, 0) << "releasing the brake does not restore the throttle";
     keyUpMessage(keyLeftTurn);
-    EXPECT_EQ(turnLeftHeld[1], 0);
-    EXPECT_EQ(turnRightHeld[1], 1);
+    EXPECT_EQ(race.turnLeftHeld[1], 0);
+    EXPECT_EQ(race.turnRightHeld[1], 1);
     keyUpMessage(keyRightTurn);
-    EXPECT_EQ(turnRightHeld[1], 0);
-    accelerateHeld = 1;
-    captureKeys = 1;
+    EXPECT_EQ(race.turnRightHeld[1], 0);
+    race.accelerateHeld = 1;
+    menu.captureKeys = 1;
     keyUpMessage(keyGas);
-    EXPECT_EQ(accelerateHeld, 1) << "ignored during capture";
-    captureKeys = 0;
+    EXPECT_EQ(race.accelerateHeld, 1) << "ignored during capture";
+    menu.captureKeys = 0;
     keyUpMessage(keyGas);
-    EXPECT_EQ(accelerateHeld, 0);
+    EXPECT_EQ(race.accelerateHeld, 0);
 }
 
 TEST(RaceInput, captureTakesSevenDistinctKeysInActionOrder) {
     inRace();
-    inMenus = 1;
-    menuPage = SettingsMenu;
+    menu.inMenus = 1;
+    menu.menuPage = SettingsMenu;
     startCapture();
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(keyBindings[i], Unbound);
+        EXPECT_EQ(options.keyBindings[i], Unbound);
     }
-    EXPECT_EQ(captureIndex, 0);
-    EXPECT_EQ(captureKeys, 1);
+    EXPECT_EQ(menu.captureIndex, 0);
+    EXPECT_EQ(menu.captureKeys, 1);
     const int presses[] = {50, 51, 50, 16, 52, 13, 53, 51, 54, 91, 55, 132, 56};
     for (int k : presses) {
         keyDownMessage(k);
     }
     const int16_t expected[7] = {50, 51, 52, 53, 54, 55, 56};
     for (int i = 0; i < 7; ++i) {
-        EXPECT_EQ(keyBindings[i], expected[i]) << "action " << i;
+        EXPECT_EQ(options.keyBindings[i], expected[i]) << "action " << i;
     }
-    EXPECT_EQ(captureKeys, 0);
-    EXPECT_EQ(captureIndex, 7);
-    EXPECT_EQ(menuPage, SettingsMenu) << "the menus were not driven meanwhile";
+    EXPECT_EQ(menu.captureKeys, 0);
+    EXPECT_EQ(menu.captureIndex, 7);
+    EXPECT_EQ(menu.menuPage, SettingsMenu) << "the menus were not driven meanwhile";
 }
 
 TEST(RaceInput, captureOverARaceLeavesItWaiting) {
     inRace();
-    keyBindings[Fire] = Unbound;
+    options.keyBindings[Fire] = Unbound;
     startRace(0, -1, 1000, 0);
-    EXPECT_EQ(captureKeys, 1);
-    EXPECT_EQ(inMenus, 0);
+    EXPECT_EQ(menu.captureKeys, 1);
+    EXPECT_EQ(menu.inMenus, 0);
     for (int k = 60; k < 67; ++k) {
         keyDownMessage(k); // the fifth is the exit key: no effect while capturing
     }
-    EXPECT_EQ(captureKeys, 0);
-    EXPECT_EQ(inMenus, 0);
-    EXPECT_EQ(keyBindings[ExitToMenu], 64);
+    EXPECT_EQ(menu.captureKeys, 0);
+    EXPECT_EQ(menu.inMenus, 0);
+    EXPECT_EQ(options.keyBindings[ExitToMenu], 64);
     keyDownMessage(64);
-    EXPECT_EQ(inMenus, 1);
+    EXPECT_EQ(menu.inMenus, 1);
 }
 
 TEST(RaceInput, exitKeyReturnsToThePageOrTheReward) {
@@ -133,17 +139,17 @@ TEST(RaceInput, exitKeyReturnsToThePageOrTheReward) {
     };
     for (const Case& c : cases) {
         inRace();
-        menuPage = c.page;
-        menuCursor = 0;
-        careerWin = c.win;
+        menu.menuPage = c.page;
+        menu.menuCursor = 0;
+        race.careerWin = c.win;
         keyDownMessage(keyExit);
-        EXPECT_EQ(inMenus, 1);
-        EXPECT_EQ(menuPage, c.pageAfter);
+        EXPECT_EQ(menu.inMenus, 1);
+        EXPECT_EQ(menu.menuPage, c.pageAfter);
     }
     inRace();
-    menuCursor = 2;
+    menu.menuCursor = 2;
     keyDownMessage(keyExit);
-    EXPECT_EQ(menuCursor, 2) << "back on the item the race was started from";
+    EXPECT_EQ(menu.menuCursor, 2) << "back on the item the race was started from";
 }
 
 TEST(RaceInput, strayKeysEscapeTheRace) {
@@ -162,13 +168,13 @@ TEST(RaceInput, strayKeysEscapeTheRace) {
     };
     for (const Case& c : cases) {
         inRace();
-        strayKeyReset = c.resetBefore;
+        shell.strayKeyReset = c.resetBefore;
         for (int k : c.keys) {
-            if (inMenus == 0) {
+            if (menu.inMenus == 0) {
                 keyDownMessage(k);
             }
         }
-        EXPECT_EQ(inMenus == 1, c.left) << "keys " << c.keys.size();
+        EXPECT_EQ(menu.inMenus == 1, c.left) << "keys " << c.keys.size();
     }
 }
 
@@ -184,41 +190,41 @@ TEST(RaceInput, stylusSteersOutsideATenPixelDeadZone) {
     };
     for (const Case& c : cases) {
         inRace();
-        turnLeftHeld[1] = 1;
-        tapX = 7;
-        tapY = 8;
-        explodeFrames = c.exploding;
+        race.turnLeftHeld[1] = 1;
+        menu.tapX = 7;
+        menu.tapY = 8;
+        race.explodeFrames = c.exploding;
         stylusDownMessage(100, 200);
-        EXPECT_EQ(stylusDownX, 100);
+        EXPECT_EQ(shell.stylusDownX, 100);
         stylusMoveMessage(c.x, 200);
-        EXPECT_EQ(turnLeftHeld[1], c.left) << "x " << c.x;
-        EXPECT_EQ(turnRightHeld[1], c.right) << "x " << c.x;
-        EXPECT_EQ(tapX, 0);
-        EXPECT_EQ(tapY, 0);
+        EXPECT_EQ(race.turnLeftHeld[1], c.left) << "x " << c.x;
+        EXPECT_EQ(race.turnRightHeld[1], c.right) << "x " << c.x;
+        EXPECT_EQ(menu.tapX, 0);
+        EXPECT_EQ(menu.tapY, 0);
     }
     inRace();
     stylusDownMessage(100, 200);
     stylusMoveMessage(150, 200);
     stylusUpMessage(150, 210);
-    EXPECT_EQ(turnRightHeld[1], 0) << "lifting the stylus ends stylus steering";
-    EXPECT_EQ(tapX, 150);
-    EXPECT_EQ(tapY, 210);
-    EXPECT_EQ(tapUnseen, 1);
+    EXPECT_EQ(race.turnRightHeld[1], 0) << "lifting the stylus ends stylus steering";
+    EXPECT_EQ(menu.tapX, 150);
+    EXPECT_EQ(menu.tapY, 210);
+    EXPECT_EQ(menu.tapUnseen, 1);
 }
 
 TEST(RaceInput, stylusInTheMenusDoesNotSteer) {
     inRace();
-    inMenus = 1;
-    menuPage = MainMenu;
-    stylusDownX = 5;
+    menu.inMenus = 1;
+    menu.menuPage = MainMenu;
+    shell.stylusDownX = 5;
     stylusDownMessage(100, 100);
     stylusMoveMessage(200, 100);
-    EXPECT_EQ(stylusDownX, 5);
-    EXPECT_EQ(turnRightHeld[1], 0);
+    EXPECT_EQ(shell.stylusDownX, 5);
+    EXPECT_EQ(race.turnRightHeld[1], 0);
     stylusUpMessage(60, 70);
-    EXPECT_EQ(tapX, 60);
-    EXPECT_EQ(tapUnseen, 1);
-    EXPECT_EQ(menuPage, MainMenu);
+    EXPECT_EQ(menu.tapX, 60);
+    EXPECT_EQ(menu.tapUnseen, 1);
+    EXPECT_EQ(menu.menuPage, MainMenu);
 }
 
 TEST(RaceInput, aboutPageTopBandSwitchesUnlimitedItems) {
@@ -230,24 +236,24 @@ TEST(RaceInput, aboutPageTopBandSwitchesUnlimitedItems) {
         {31, 29, true}, {209, 0, true}, {30, 10, false}, {210, 10, false}, {100, 30, false}};
     for (const Case& c : cases) {
         inRace();
-        inMenus = 1;
-        menuPage = AboutPage;
-        shipsUnlocked = 2;
-        unlimitedItems = 0;
+        menu.inMenus = 1;
+        menu.menuPage = AboutPage;
+        career.shipsUnlocked = 2;
+        options.unlimitedItems = 0;
         stylusUpMessage(c.x, c.y);
-        EXPECT_EQ(unlimitedItems, c.toggles ? 1 : 0) << c.x << "," << c.y;
-        EXPECT_EQ(shipsUnlocked, c.toggles ? 6 : 2);
-        EXPECT_EQ(menuPage, MainMenu) << "any tap leaves the page";
-        EXPECT_EQ(tapX, 0);
-        EXPECT_EQ(tapY, 0);
+        EXPECT_EQ(options.unlimitedItems, c.toggles ? 1 : 0) << c.x << "," << c.y;
+        EXPECT_EQ(career.shipsUnlocked, c.toggles ? 6 : 2);
+        EXPECT_EQ(menu.menuPage, MainMenu) << "any tap leaves the page";
+        EXPECT_EQ(menu.tapX, 0);
+        EXPECT_EQ(menu.tapY, 0);
     }
     // A second top-band tap switches it off again.
-    inMenus = 1;
-    menuPage = AboutPage;
-    unlimitedItems = 1;
+    menu.inMenus = 1;
+    menu.menuPage = AboutPage;
+    options.unlimitedItems = 1;
     stylusUpMessage(100, 5);
-    EXPECT_EQ(unlimitedItems, 0);
-    EXPECT_EQ(shipsUnlocked, 6);
+    EXPECT_EQ(options.unlimitedItems, 0);
+    EXPECT_EQ(career.shipsUnlocked, 6);
 }
 
 TEST(RaceInput, shipPagesTapsChangeShipOrLeave) {
@@ -267,22 +273,22 @@ TEST(RaceInput, shipPagesTapsChangeShipOrLeave) {
     };
     for (const Case& c : cases) {
         inRace();
-        inMenus = 1;
-        menuPage = c.page;
-        menuCursor = 1;
-        shipsUnlocked = 6;
-        shipIndex = 1;
+        menu.inMenus = 1;
+        menu.menuPage = c.page;
+        menu.menuCursor = 1;
+        career.shipsUnlocked = 6;
+        career.shipIndex = 1;
         stylusUpMessage(c.x, c.y);
-        EXPECT_EQ(shipIndex, c.shipAfter) << c.x << "," << c.y;
-        EXPECT_EQ(menuPage, c.pageAfter) << c.x << "," << c.y;
-        EXPECT_EQ(menuCursor, c.cursorAfter) << c.x << "," << c.y;
-        EXPECT_EQ(tapX, 0);
-        EXPECT_EQ(tapUnseen, 0);
+        EXPECT_EQ(career.shipIndex, c.shipAfter) << c.x << "," << c.y;
+        EXPECT_EQ(menu.menuPage, c.pageAfter) << c.x << "," << c.y;
+        EXPECT_EQ(menu.menuCursor, c.cursorAfter) << c.x << "," << c.y;
+        EXPECT_EQ(menu.tapX, 0);
+        EXPECT_EQ(menu.tapUnseen, 0);
     }
     // The last ship wraps to the first.
-    inMenus = 1;
-    menuPage = Garage;
-    shipIndex = 6;
+    menu.inMenus = 1;
+    menu.menuPage = Garage;
+    career.shipIndex = 6;
     stylusUpMessage(170, 120);
-    EXPECT_EQ(shipIndex, 1);
+    EXPECT_EQ(career.shipIndex, 1);
 }

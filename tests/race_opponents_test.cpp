@@ -3,6 +3,11 @@
 
 #include <cmath>
 
+#include "gfx/layout.h"
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/options.h"
+#include "race/race.h"
 #include "race_fixture.h"
 
 using racetest::straightRace;
@@ -12,18 +17,18 @@ TEST(RaceOpponents, thrustTestUsesThePreviousFramesStep) {
     // gets no thrust; with step 0 it does.
     for (int previousStep : {0, 100}) {
         straightRace();
-        frameMs = 0;
-        raceSeconds = 0; // no bursts
+        race.frameMs = 0;
+        race.raceSeconds = 0; // no bursts
         gameSrand(11);
-        shipSpeed[2] = 0;
-        shipStep[2] = static_cast<float>(previousStep);
+        race.shipSpeed[2] = 0;
+        race.shipStep[2] = static_cast<float>(previousStep);
         opponentStep(2);
         if (previousStep == 0) {
-            EXPECT_GT(shipSpeed[2], 0.0f);
+            EXPECT_GT(race.shipSpeed[2], 0.0f);
         } else {
-            EXPECT_EQ(shipSpeed[2], 0.0f);
+            EXPECT_EQ(race.shipSpeed[2], 0.0f);
         }
-        EXPECT_EQ(shipStep[2], std::floor(shipSpeed[2] * (1.0f / 15.0f)));
+        EXPECT_EQ(race.shipStep[2], std::floor(race.shipSpeed[2] * (1.0f / 15.0f)));
     }
 }
 
@@ -33,18 +38,18 @@ TEST(RaceOpponents, burstsStopAfterTwoThirdsOfTheRace) {
     for (int level = 1; level <= 3; ++level) {
         for (int distance : {666, 667}) {
             straightRace();
-            frameMs = 0;
-            difficulty = level;
-            playerDistance = distance; // behind slot 2 never brakes at random
-            shipDistance[2] = 0;
+            race.frameMs = 0;
+            options.difficulty = level;
+            race.playerDistance = distance; // behind slot 2 never brakes at random
+            race.shipDistance[2] = 0;
             gameSrand(3);
             const int cap = shipTopSpeed[1] + level * 4 - 9;
             int bursts = 0;
             for (int i = 0; i < 6000; ++i) {
-                shipSpeed[2] = 300;
-                shipStep[2] = 100; // no thrust
+                race.shipSpeed[2] = 300;
+                race.shipStep[2] = 100; // no thrust
                 opponentStep(2);
-                const double gain = shipSpeed[2] - (300 - cap * 0.2);
+                const double gain = race.shipSpeed[2] - (300 - cap * 0.2);
                 if (gain > 1) {
                     EXPECT_NEAR(gain, level * 200, 1e-3);
                     ++bursts;
@@ -62,20 +67,20 @@ TEST(RaceOpponents, burstsStopAfterTwoThirdsOfTheRace) {
 TEST(RaceOpponents, leadingOpponentBrakesNowAndThen) {
     for (int lead : {0, 1}) {
         straightRace();
-        frameMs = 0;
-        raceSeconds = 0;
+        race.frameMs = 0;
+        race.raceSeconds = 0;
         gameSrand(8);
-        playerDistance = 10;
-        shipDistance[2] = 10 + lead;
+        race.playerDistance = 10;
+        race.shipDistance[2] = 10 + lead;
         const int cap = shipTopSpeed[1] + 2 * 4 - 9;
         int brakes = 0;
         for (int i = 0; i < 3000; ++i) {
-            shipSpeed[2] = 300;
-            shipStep[2] = 100;
+            race.shipSpeed[2] = 300;
+            race.shipStep[2] = 100;
             opponentStep(2);
             const float plain = static_cast<float>(300 - cap * 0.2);
-            if (shipSpeed[2] != plain) {
-                EXPECT_FLOAT_EQ(shipSpeed[2], static_cast<float>(plain * 0.7));
+            if (race.shipSpeed[2] != plain) {
+                EXPECT_FLOAT_EQ(race.shipSpeed[2], static_cast<float>(plain * 0.7));
                 ++brakes;
             }
         }
@@ -85,58 +90,58 @@ TEST(RaceOpponents, leadingOpponentBrakesNowAndThen) {
 
 TEST(RaceOpponents, opponentsMoveAndCrossCheckpoints) {
     straightRace();
-    shipSegment[3] = 250;
-    shipDistance[3] = 250;
-    shipSubPos[3] = 9.9f;
-    shipSpeed[3] = 30; // a step of 1 or 2
-    raceSeconds = 0;   // no bursts
-    frameMs = 33;
+    race.shipSegment[3] = 250;
+    race.shipDistance[3] = 250;
+    race.shipSubPos[3] = 9.9f;
+    race.shipSpeed[3] = 30; // a step of 1 or 2
+    race.raceSeconds = 0;   // no bursts
+    race.frameMs = 33;
     opponentStep(3);
-    EXPECT_EQ(shipSegment[3], 251);
-    EXPECT_EQ(shipDistance[3], 251);
-    EXPECT_EQ(checkpointWave, 1) << "the opponent started the first wave";
-    EXPECT_EQ(passOrder[3], 0);
+    EXPECT_EQ(race.shipSegment[3], 251);
+    EXPECT_EQ(race.shipDistance[3], 251);
+    EXPECT_EQ(race.checkpointWave, 1) << "the opponent started the first wave";
+    EXPECT_EQ(race.passOrder[3], 0);
 }
 
 TEST(RaceOpponents, pursuitRunsTheRivalOnly) {
     racetest::defaultOptions();
     racetest::bindStandardKeys();
-    menuPage = PracticeMenu;
-    menuCursor = 0;
-    autoAccelerate = 1;
+    menu.menuPage = PracticeMenu;
+    menu.menuCursor = 0;
+    options.autoAccelerate = 1;
     gameSrand(21);
     startRace(2, -1, 1000, 0);
-    EXPECT_EQ(shipSegment[2], 31);
-    EXPECT_EQ(rivalDistance, 1);
+    EXPECT_EQ(race.shipSegment[2], 31);
+    EXPECT_EQ(race.rivalDistance, 1);
     for (int i = 0; i < 900; ++i) {
-        const int before = rivalDistance;
+        const int before = race.rivalDistance;
         racetest::raceFrame();
-        if (rivalDistance != before) {
-            ASSERT_EQ(shipSegment[2], 30 + rivalDistance - playerDistance)
+        if (race.rivalDistance != before) {
+            ASSERT_EQ(race.shipSegment[2], 30 + race.rivalDistance - race.playerDistance)
                 << "the rival's ring index follows the gap";
         }
     }
-    EXPECT_GT(rivalDistance, 10);
+    EXPECT_GT(race.rivalDistance, 10);
     for (int j = 3; j <= 5; ++j) {
-        EXPECT_EQ(shipSegment[j], 1) << "slot " << j;
-        EXPECT_EQ(shipSpeed[j], 0.0f) << "slot " << j;
+        EXPECT_EQ(race.shipSegment[j], 1) << "slot " << j;
+        EXPECT_EQ(race.shipSpeed[j], 0.0f) << "slot " << j;
     }
 }
 
 TEST(RaceOpponents, infiniteRaceHasNoOpponents) {
     racetest::defaultOptions();
     racetest::bindStandardKeys();
-    menuPage = PracticeMenu;
-    autoAccelerate = 1;
+    menu.menuPage = PracticeMenu;
+    options.autoAccelerate = 1;
     startRace(1, -1, 1000, 0);
     for (int i = 0; i < 300; ++i) {
         racetest::raceFrame();
     }
-    EXPECT_GT(playerDistance, 10);
+    EXPECT_GT(race.playerDistance, 10);
     for (int j = 2; j <= 5; ++j) {
-        EXPECT_EQ(shipSpeed[j], 0.0f) << "slot " << j;
+        EXPECT_EQ(race.shipSpeed[j], 0.0f) << "slot " << j;
     }
-    EXPECT_EQ(shipDistance[2], 1);
+    EXPECT_EQ(race.shipDistance[2], 1);
 }
 
 TEST(RaceOpponents, rivalOutsideTheRingReadsInsideTheTrack) {
@@ -144,19 +149,19 @@ TEST(RaceOpponents, rivalOutsideTheRingReadsInsideTheTrack) {
     // lean then follows the clamped road.
     racetest::defaultOptions();
     racetest::bindStandardKeys();
-    menuPage = PracticeMenu;
+    menu.menuPage = PracticeMenu;
     startRace(2, -1, 1000, 0);
-    raceOver = 1;
-    frameMs = 33;
+    race.raceOver = 1;
+    race.frameMs = 33;
     for (int index : {-5000, -1, 79, 80, 81, 5000}) {
-        shipSegment[2] = index;
-        viewSkew = 0.5f; // with a straight ring only the heading decides
+        race.shipSegment[2] = index;
+        race.viewSkew = 0.5f; // with a straight ring only the heading decides
         opponentStep(2);
-        EXPECT_EQ(leanRight[2], 1) << "index " << index;
-        viewSkew = -0.5f;
-        shipSegment[2] = index;
+        EXPECT_EQ(race.leanRight[2], 1) << "index " << index;
+        race.viewSkew = -0.5f;
+        race.shipSegment[2] = index;
         opponentStep(2);
-        EXPECT_EQ(leanLeft[2], 1) << "index " << index;
+        EXPECT_EQ(race.leanLeft[2], 1) << "index " << index;
     }
 }
 
@@ -172,41 +177,41 @@ TEST(RaceOpponents, missileStockFollowsTheRacesPage) {
     };
     for (const Case& c : cases) {
         straightRace();
-        fromCareer = c.career;
-        unlimitedItems = c.unlimited;
-        explodeFrames = c.exploding;
-        raceMissiles = c.raceStock;
-        careerMissiles = c.careerStock;
+        race.fromCareer = c.career;
+        options.unlimitedItems = c.unlimited;
+        race.explodeFrames = c.exploding;
+        race.raceMissiles = c.raceStock;
+        career.careerMissiles = c.careerStock;
         fireMissile();
-        EXPECT_EQ(missileTravel == 0.0f, c.launched);
-        EXPECT_EQ(raceMissiles, c.raceStockAfter);
-        EXPECT_EQ(careerMissiles, c.careerStockAfter);
+        EXPECT_EQ(race.missileTravel == 0.0f, c.launched);
+        EXPECT_EQ(race.raceMissiles, c.raceStockAfter);
+        EXPECT_EQ(career.careerMissiles, c.careerStockAfter);
     }
 }
 
 TEST(RaceOpponents, missileStartsAtTheShipAndFliesWithinTwentySegments) {
     straightRace();
-    viewStart = 10;
-    shipLateral[1] = 0.75f;
-    shipSubPos[1] = 4;
+    race.viewStart = 10;
+    race.shipLateral[1] = 0.75f;
+    race.shipSubPos[1] = 4;
     fireMissile();
-    EXPECT_EQ(missileOrigin, 10);
-    EXPECT_FLOAT_EQ(missileLateral, 0.75f); // straight road: the ship's offset
-    EXPECT_EQ(drawLateral[7], missileLateral);
-    frameMs = 100; // ship 1: 38 x 100 x 0.00066 = 2.508 segments a frame
+    EXPECT_EQ(race.missileOrigin, 10);
+    EXPECT_FLOAT_EQ(race.missileLateral, 0.75f); // straight road: the ship's offset
+    EXPECT_EQ(race.drawLateral[7], race.missileLateral);
+    race.frameMs = 100; // ship 1: 38 x 100 x 0.00066 = 2.508 segments a frame
     missileFlight();
-    EXPECT_FLOAT_EQ(missileTravel, 2.508f);
-    missileTravel = 19.9f;
+    EXPECT_FLOAT_EQ(race.missileTravel, 2.508f);
+    race.missileTravel = 19.9f;
     missileFlight();
-    EXPECT_FLOAT_EQ(missileTravel, 19.9f + 2.508f);
+    EXPECT_FLOAT_EQ(race.missileTravel, 19.9f + 2.508f);
     missileFlight();
-    EXPECT_FLOAT_EQ(missileTravel, 19.9f + 2.508f) << "waits 20 segments ahead";
-    viewStart = 15; // the player catches up: it flies again
+    EXPECT_FLOAT_EQ(race.missileTravel, 19.9f + 2.508f) << "waits 20 segments ahead";
+    race.viewStart = 15; // the player catches up: it flies again
     missileFlight();
-    EXPECT_GT(missileTravel, 19.9f + 2.508f);
-    missileTravel = noMissile;
+    EXPECT_GT(race.missileTravel, 19.9f + 2.508f);
+    race.missileTravel = noMissile;
     missileFlight();
-    EXPECT_EQ(missileTravel, noMissile);
+    EXPECT_EQ(race.missileTravel, noMissile);
 }
 
 TEST(RaceContact, shipsTouchByScreenPosition) {
@@ -233,18 +238,18 @@ TEST(RaceContact, shipsTouchByScreenPosition) {
     };
     for (const Case& c : cases) {
         straightRace();
-        shipSpeed[1] = 90;
-        shipSpeed[2] = 150;
-        objectRow[2] = c.row;
-        objectX[2] = c.x;
-        collisionsOn = c.collisions;
-        layoutShift = c.shift;
-        explodeFrames = c.exploding;
-        raceOver = c.over;
+        race.shipSpeed[1] = 90;
+        race.shipSpeed[2] = 150;
+        race.objectRow[2] = c.row;
+        race.objectX[2] = c.x;
+        options.collisionsOn = c.collisions;
+        layout.layoutShift = c.shift;
+        race.explodeFrames = c.exploding;
+        race.raceOver = c.over;
         contactTests(2, 0, 0);
-        EXPECT_FLOAT_EQ(shipSpeed[1], c.playerAfter) << "row " << c.row << " x " << c.x;
-        EXPECT_FLOAT_EQ(shipSpeed[2], c.opponentAfter) << "row " << c.row << " x " << c.x;
-        EXPECT_EQ(damage, c.damageAfter) << "row " << c.row << " x " << c.x;
+        EXPECT_FLOAT_EQ(race.shipSpeed[1], c.playerAfter) << "row " << c.row << " x " << c.x;
+        EXPECT_FLOAT_EQ(race.shipSpeed[2], c.opponentAfter) << "row " << c.row << " x " << c.x;
+        EXPECT_EQ(race.damage, c.damageAfter) << "row " << c.row << " x " << c.x;
     }
 }
 
@@ -260,12 +265,12 @@ TEST(RaceContact, hoverOffsetsMoveTheBand) {
     };
     for (const Case& c : cases) {
         straightRace();
-        shipSpeed[1] = 90;
-        shipSpeed[2] = 0;
-        objectRow[2] = c.row;
-        objectX[2] = 120;
+        race.shipSpeed[1] = 90;
+        race.shipSpeed[2] = 0;
+        race.objectRow[2] = c.row;
+        race.objectX[2] = 120;
         contactTests(2, c.playerHover, c.shipHover);
-        EXPECT_EQ(shipSpeed[1] != 90.0f, c.touch) << "row " << c.row;
+        EXPECT_EQ(race.shipSpeed[1] != 90.0f, c.touch) << "row " << c.row;
     }
 }
 
@@ -283,33 +288,33 @@ TEST(RaceContact, missileHitWindow) {
     };
     for (const Case& c : cases) {
         straightRace();
-        objectRow[3] = 150;
-        objectX[3] = 60; // away from the player's column
-        objectScale[3] = 40;
-        objectRow[7] = c.visible ? 150 + c.dy : 0;
-        objectX[7] = 60 + c.dx;
-        collisionsOn = c.collisions;
-        missileTravel = 5;
+        race.objectRow[3] = 150;
+        race.objectX[3] = 60; // away from the player's column
+        race.objectScale[3] = 40;
+        race.objectRow[7] = c.visible ? 150 + c.dy : 0;
+        race.objectX[7] = 60 + c.dx;
+        options.collisionsOn = c.collisions;
+        race.missileTravel = 5;
         contactTests(3, 0, c.shipHover);
-        EXPECT_EQ(missileHitFrames, c.hit ? 63 : 0) << "dx " << c.dx << " dy " << c.dy;
-        EXPECT_EQ(missileTravel, c.hit ? noMissile : 5.0f);
+        EXPECT_EQ(race.missileHitFrames, c.hit ? 63 : 0) << "dx " << c.dx << " dy " << c.dy;
+        EXPECT_EQ(race.missileTravel, c.hit ? noMissile : 5.0f);
     }
 }
 
 TEST(RaceContact, missileHitStopsTheShipWhileItsExplosionRuns) {
     straightRace();
-    missileHitFrames = 64; // slot 4 was hit
+    race.missileHitFrames = 64; // slot 4 was hit
     const int expected[] = {54, 44, 34, 24, 14, 4, 0};
     for (int frame = 0; frame < 7; ++frame) {
-        shipSpeed[4] = 200;
-        shipSpeed[5] = 200;
+        race.shipSpeed[4] = 200;
+        race.shipSpeed[5] = 200;
         contactTests(5, 0, 0); // another ship is not affected
-        EXPECT_EQ(shipSpeed[5], 200.0f);
+        EXPECT_EQ(race.shipSpeed[5], 200.0f);
         contactTests(4, 0, 0);
-        EXPECT_EQ(missileHitFrames, expected[frame]);
-        EXPECT_EQ(shipSpeed[4], 0.0f) << "frame " << frame;
+        EXPECT_EQ(race.missileHitFrames, expected[frame]);
+        EXPECT_EQ(race.shipSpeed[4], 0.0f) << "frame " << frame;
     }
-    shipSpeed[4] = 200;
+    race.shipSpeed[4] = 200;
     contactTests(4, 0, 0);
-    EXPECT_EQ(shipSpeed[4], 200.0f) << "the effect is over";
+    EXPECT_EQ(race.shipSpeed[4], 200.0f) << "the effect is over";
 }

@@ -4,6 +4,9 @@
 
 #include <set>
 
+#include "race/career.h"
+#include "race/options.h"
+#include "race/race.h"
 #include "race_fixture.h"
 
 using racetest::straightRace;
@@ -18,7 +21,7 @@ std::set<int> stepsSeen(int warmUp, int frames) {
     std::set<int> seen;
     for (int i = 0; i < frames; ++i) {
         playerStep();
-        seen.insert(static_cast<int>(shipStep[1]));
+        seen.insert(static_cast<int>(race.shipStep[1]));
     }
     return seen;
 }
@@ -40,11 +43,11 @@ TEST(RacePlayer, throttleHoversAtTheThreshold) {
     };
     for (const Case& c : cases) {
         straightRace();
-        frameMs = 0; // stay on the segment
-        shipIndex = c.ship;
-        difficulty = c.difficulty;
-        autoAccelerate = c.autoAccel;
-        accelerateHeld = c.key;
+        race.frameMs = 0; // stay on the segment
+        career.shipIndex = c.ship;
+        options.difficulty = c.difficulty;
+        options.autoAccelerate = c.autoAccel;
+        race.accelerateHeld = c.key;
         const std::set<int> steps = stepsSeen(400, 200);
         EXPECT_LT(*steps.begin() * 10, c.threshold) << "ship " << c.ship;
         EXPECT_GT(*steps.rbegin() * 10, c.threshold) << "ship " << c.ship;
@@ -54,32 +57,32 @@ TEST(RacePlayer, throttleHoversAtTheThreshold) {
 
 TEST(RacePlayer, withoutThrottleSpeedDecaysByASixtieth) {
     straightRace();
-    frameMs = 0;
-    shipSpeed[1] = 600;
+    race.frameMs = 0;
+    race.shipSpeed[1] = 600;
     playerStep();
-    EXPECT_FLOAT_EQ(shipSpeed[1], 590.0f);
-    EXPECT_EQ(shipStep[1], 59.0f);
+    EXPECT_FLOAT_EQ(race.shipSpeed[1], 590.0f);
+    EXPECT_EQ(race.shipStep[1], 59.0f);
     playerStep();
-    EXPECT_FLOAT_EQ(shipSpeed[1], 590.0f - 590.0f / 60);
+    EXPECT_FLOAT_EQ(race.shipSpeed[1], 590.0f - 590.0f / 60);
     // Braking adds 25 a frame to the decay and drops the speed to zero.
-    brakeHeld = 1;
+    race.brakeHeld = 1;
     for (int i = 0; i < 40; ++i) {
         playerStep();
     }
-    EXPECT_EQ(shipSpeed[1], 0.0f);
-    EXPECT_EQ(shipStep[1], 0.0f);
+    EXPECT_EQ(race.shipSpeed[1], 0.0f);
+    EXPECT_EQ(race.shipStep[1], 0.0f);
 }
 
 TEST(RacePlayer, pastTheFinishTheShipBrakesToAStop) {
     straightRace();
-    frameMs = 0;
-    autoAccelerate = 1;
-    shipSegment[1] = 1001;
-    shipSpeed[1] = 700;
+    race.frameMs = 0;
+    options.autoAccelerate = 1;
+    race.shipSegment[1] = 1001;
+    race.shipSpeed[1] = 700;
     for (int i = 0; i < 60; ++i) {
         playerStep();
     }
-    EXPECT_EQ(shipSpeed[1], 0.0f);
+    EXPECT_EQ(race.shipSpeed[1], 0.0f);
 }
 
 TEST(RacePlayer, bothTurnKeysApplyTheRightRulesFirst) {
@@ -87,11 +90,11 @@ TEST(RacePlayer, bothTurnKeysApplyTheRightRulesFirst) {
     // right first: 1.35 - 0.033 - 0.1287 - 0.1518 = 1.0365, then left + 0.033.
     // (Left first would clamp at 1.368 and end at 1.0545.)
     straightRace();
-    steerRate = 1.35f;
-    turnLeftHeld[1] = 1;
-    turnRightHeld[1] = 1;
+    race.steerRate = 1.35f;
+    race.turnLeftHeld[1] = 1;
+    race.turnRightHeld[1] = 1;
     playerStep();
-    EXPECT_NEAR(steerRate, 1.0695, 1e-5);
+    EXPECT_NEAR(race.steerRate, 1.0695, 1e-5);
 }
 
 TEST(RacePlayer, steeringRateBuildsClampsAndSettles) {
@@ -110,11 +113,11 @@ TEST(RacePlayer, steeringRateBuildsClampsAndSettles) {
     };
     for (const Case& c : cases) {
         straightRace();
-        steerRate = c.start;
-        turnLeftHeld[1] = static_cast<uint8_t>(c.left);
-        turnRightHeld[1] = static_cast<uint8_t>(c.right);
+        race.steerRate = c.start;
+        race.turnLeftHeld[1] = static_cast<uint8_t>(c.left);
+        race.turnRightHeld[1] = static_cast<uint8_t>(c.right);
         playerStep();
-        EXPECT_NEAR(steerRate, c.expected, 1e-5) << "start " << c.start;
+        EXPECT_NEAR(race.steerRate, c.expected, 1e-5) << "start " << c.start;
     }
 }
 
@@ -132,12 +135,12 @@ TEST(RacePlayer, cannotTurnFurtherThanTwiceTheSteerLimitFromTheRoad) {
     };
     for (const Case& c : cases) {
         straightRace();
-        viewSkew = c.skew;
-        turnLeftHeld[1] = static_cast<uint8_t>(c.left);
-        turnRightHeld[1] = static_cast<uint8_t>(c.right);
+        race.viewSkew = c.skew;
+        race.turnLeftHeld[1] = static_cast<uint8_t>(c.left);
+        race.turnRightHeld[1] = static_cast<uint8_t>(c.right);
         playerStep();
-        EXPECT_EQ(viewSkew != c.skew, c.turns) << "skew " << c.skew << " left " << c.left;
-        EXPECT_EQ(steerRate == 0.0f, !c.turns);
+        EXPECT_EQ(race.viewSkew != c.skew, c.turns) << "skew " << c.skew << " left " << c.left;
+        EXPECT_EQ(race.steerRate == 0.0f, !c.turns);
     }
 }
 
@@ -161,26 +164,26 @@ TEST(RacePlayer, roadEdgesSetTheShipBackAndChargeDamage) {
     };
     for (const Case& c : cases) {
         straightRace();
-        frameMs = 0;
-        shipLateral[1] = c.lateral;
-        shipSpeed[1] = c.speed;
-        raceOver = c.over;
+        race.frameMs = 0;
+        race.shipLateral[1] = c.lateral;
+        race.shipSpeed[1] = c.speed;
+        race.raceOver = c.over;
         playerStep();
-        EXPECT_FLOAT_EQ(shipLateral[1], c.lateralAfter) << "lateral " << c.lateral;
-        EXPECT_EQ(damage, c.damageAfter) << "lateral " << c.lateral;
-        EXPECT_FLOAT_EQ(shipSpeed[1], c.speedAfter) << "lateral " << c.lateral;
+        EXPECT_FLOAT_EQ(race.shipLateral[1], c.lateralAfter) << "lateral " << c.lateral;
+        EXPECT_EQ(race.damage, c.damageAfter) << "lateral " << c.lateral;
+        EXPECT_FLOAT_EQ(race.shipSpeed[1], c.speedAfter) << "lateral " << c.lateral;
     }
 }
 
 TEST(RacePlayer, damageAccumulatesOverHits) {
     straightRace();
-    frameMs = 0;
-    damage = 39900;
-    shipLateral[1] = -4;
-    shipSpeed[1] = 300;
+    race.frameMs = 0;
+    race.damage = 39900;
+    race.shipLateral[1] = -4;
+    race.shipSpeed[1] = 300;
     playerStep();
-    EXPECT_EQ(damage, 39900 + 295);
-    EXPECT_GE(damage, 40000) << "destroyed";
+    EXPECT_EQ(race.damage, 39900 + 295);
+    EXPECT_GE(race.damage, 40000) << "destroyed";
 }
 
 TEST(RacePlayer, infiniteRaceEndsAtTheFirstEdgeHit) {
@@ -190,24 +193,24 @@ TEST(RacePlayer, infiniteRaceEndsAtTheFirstEdgeHit) {
     const Case cases[] = {{123, 100, 123}, {123, 500, 500}};
     for (const Case& c : cases) {
         straightRace();
-        raceType = 1;
-        frameMs = 0;
-        distanceRecord = c.record;
-        playerDistance = c.distance;
-        shipSpeed[1] = 300;
-        shipLateral[1] = 5;
+        race.raceType = 1;
+        race.frameMs = 0;
+        options.distanceRecord = c.record;
+        race.playerDistance = c.distance;
+        race.shipSpeed[1] = 300;
+        race.shipLateral[1] = 5;
         playerStep();
-        EXPECT_EQ(damage, 40010);
-        EXPECT_EQ(finalDistance, c.distance);
-        EXPECT_EQ(distanceRecord, c.recordAfter);
-        EXPECT_EQ(raceOver, 1);
+        EXPECT_EQ(race.damage, 40010);
+        EXPECT_EQ(race.finalDistance, c.distance);
+        EXPECT_EQ(options.distanceRecord, c.recordAfter);
+        EXPECT_EQ(race.raceOver, 1);
         // A second hit adds nothing and does not move the result.
-        playerDistance += 7;
-        shipSpeed[1] = 300;
-        shipLateral[1] = -5;
+        race.playerDistance += 7;
+        race.shipSpeed[1] = 300;
+        race.shipLateral[1] = -5;
         playerStep();
-        EXPECT_EQ(damage, 40010);
-        EXPECT_EQ(finalDistance, c.distance);
+        EXPECT_EQ(race.damage, 40010);
+        EXPECT_EQ(race.finalDistance, c.distance);
     }
 }
 
@@ -225,54 +228,54 @@ TEST(RacePlayer, boostsComeFromTheStockOfTheRacesPage) {
     };
     for (const Case& c : cases) {
         straightRace();
-        fromCareer = c.career;
-        unlimitedItems = c.unlimited;
-        explodeFrames = c.exploding;
-        raceBoosts = c.raceStock;
-        careerBoosts = c.careerStock;
-        boostFrames = 0;
+        race.fromCareer = c.career;
+        options.unlimitedItems = c.unlimited;
+        race.explodeFrames = c.exploding;
+        race.raceBoosts = c.raceStock;
+        career.careerBoosts = c.careerStock;
+        race.boostFrames = 0;
         useBoost();
-        EXPECT_EQ(shipSpeed[1], c.speedAfter);
-        EXPECT_EQ(boostFrames, c.speedAfter > 0 ? 50 : 0);
-        EXPECT_EQ(raceBoosts, c.raceStockAfter);
-        EXPECT_EQ(careerBoosts, c.careerStockAfter);
+        EXPECT_EQ(race.shipSpeed[1], c.speedAfter);
+        EXPECT_EQ(race.boostFrames, c.speedAfter > 0 ? 50 : 0);
+        EXPECT_EQ(race.raceBoosts, c.raceStockAfter);
+        EXPECT_EQ(career.careerBoosts, c.careerStockAfter);
     }
 }
 
 TEST(RacePlayer, advancingMovesTheWindowAndShiftsTheShip) {
     straightRace();
-    segCenterX[11] = 0.5f; // a kink, to see the window move
+    race.segCenterX[11] = 0.5f; // a kink, to see the window move
     refreshView();
-    frameMs = 33;
-    shipSpeed[1] = 100; // 92.4 after the drag: step 9
-    shipStep[1] = 9;
-    accelerateHeld = 1;
-    shipSubPos[1] = 9.0f;
-    viewSkew = 0.01f;
+    race.frameMs = 33;
+    race.shipSpeed[1] = 100; // 92.4 after the drag: step 9
+    race.shipStep[1] = 9;
+    race.accelerateHeld = 1;
+    race.shipSubPos[1] = 9.0f;
+    race.viewSkew = 0.01f;
     playerStep();
     // 33 ms at step 9 covers 5.94 sub-units.
-    EXPECT_NEAR(shipSubPos[1], 4.94f, 1e-4);
-    EXPECT_EQ(shipSegment[1], 11);
-    EXPECT_EQ(playerDistance, 11);
-    EXPECT_EQ(viewStart, 11);
-    EXPECT_EQ(viewCenterX[0], 0.5f);
+    EXPECT_NEAR(race.shipSubPos[1], 4.94f, 1e-4);
+    EXPECT_EQ(race.shipSegment[1], 11);
+    EXPECT_EQ(race.playerDistance, 11);
+    EXPECT_EQ(race.viewStart, 11);
+    EXPECT_EQ(race.viewCenterX[0], 0.5f);
 }
 
 TEST(RacePlayer, twoSegmentsPerSecondPerStep) {
     straightRace();
-    frameMs = 10;
-    shipSpeed[1] = 60;
-    accelerateHeld = 1;
-    difficulty = 1; // ceiling 34: the step hovers at 8 and 9
+    race.frameMs = 10;
+    race.shipSpeed[1] = 60;
+    race.accelerateHeld = 1;
+    options.difficulty = 1; // ceiling 34: the step hovers at 8 and 9
     for (int i = 0; i < 100; ++i) {
         playerStep();
     }
-    const int start = shipSegment[1];
+    const int start = race.shipSegment[1];
     float stepSum = 0;
     for (int i = 0; i < 100; ++i) { // one second
         playerStep();
-        stepSum += shipStep[1];
+        stepSum += race.shipStep[1];
     }
     const float averageStep = stepSum / 100;
-    EXPECT_NEAR(shipSegment[1] - start, 2 * averageStep, 1.0);
+    EXPECT_NEAR(race.shipSegment[1] - start, 2 * averageStep, 1.0);
 }

@@ -2,6 +2,9 @@
 // and the clock.
 #include <gtest/gtest.h>
 
+#include "menu/state.h"
+#include "race/career.h"
+#include "race/race.h"
 #include "race_fixture.h"
 
 using racetest::straightRace;
@@ -11,8 +14,8 @@ namespace {
 void practiceRace(int type) {
     racetest::defaultOptions();
     racetest::bindStandardKeys();
-    menuPage = PracticeMenu;
-    menuCursor = 0;
+    menu.menuPage = PracticeMenu;
+    menu.menuCursor = 0;
     startRace(type, -1, 1000, 0);
 }
 
@@ -20,41 +23,41 @@ void practiceRace(int type) {
 
 TEST(RaceRules, countdownRunsFromMinusFourToZeroInThreeSeconds) {
     practiceRace(0);
-    accelerateHeld = 1;
-    EXPECT_EQ(raceSeconds, -4);
+    race.accelerateHeld = 1;
+    EXPECT_EQ(race.raceSeconds, -4);
     racetest::raceFrame();
-    EXPECT_EQ(raceSeconds, -3) << "the first frame already completes a second";
+    EXPECT_EQ(race.raceSeconds, -3) << "the first frame already completes a second";
     const uint32_t countdownStart = platformTicks();
-    while (raceSeconds < 0) {
-        EXPECT_EQ(raceStarted, 0);
-        EXPECT_EQ(shipSpeed[1], 0.0f) << "nothing moves during the countdown";
-        EXPECT_EQ(shipSegment[2], 1);
+    while (race.raceSeconds < 0) {
+        EXPECT_EQ(race.raceStarted, 0);
+        EXPECT_EQ(race.shipSpeed[1], 0.0f) << "nothing moves during the countdown";
+        EXPECT_EQ(race.shipSegment[2], 1);
         racetest::raceFrame();
         ASSERT_LT(platformTicks() - countdownStart, 5000u);
     }
     const uint32_t elapsed = platformTicks() - countdownStart;
     EXPECT_GT(elapsed, 3000u);
     EXPECT_LE(elapsed, 3000u + 3 * 33);
-    EXPECT_EQ(raceStarted, 1);
-    EXPECT_GT(shipSpeed[1], 0.0f);
+    EXPECT_EQ(race.raceStarted, 1);
+    EXPECT_GT(race.shipSpeed[1], 0.0f);
 }
 
 TEST(RaceRules, clockWrapsAtSixtySeconds) {
     straightRace();
-    frameMs = 0;
-    raceSeconds = 59;
-    raceMinutes = 2;
-    msIntoSecond = 1001;
-    framesThisSecond = 17;
+    race.frameMs = 0;
+    race.raceSeconds = 59;
+    race.raceMinutes = 2;
+    race.msIntoSecond = 1001;
+    race.framesThisSecond = 17;
     raceSimulationStep();
-    EXPECT_EQ(raceSeconds, 0);
-    EXPECT_EQ(raceMinutes, 3);
-    EXPECT_EQ(framesThisSecond, 0);
-    EXPECT_EQ(msIntoSecond, 1u);
-    EXPECT_EQ(lastSecondTick, platformTicks());
-    msIntoSecond = 1000; // exactly one second is not yet more than one
+    EXPECT_EQ(race.raceSeconds, 0);
+    EXPECT_EQ(race.raceMinutes, 3);
+    EXPECT_EQ(race.framesThisSecond, 0);
+    EXPECT_EQ(race.msIntoSecond, 1u);
+    EXPECT_EQ(race.lastSecondTick, platformTicks());
+    race.msIntoSecond = 1000; // exactly one second is not yet more than one
     raceSimulationStep();
-    EXPECT_EQ(raceSeconds, 0);
+    EXPECT_EQ(race.raceSeconds, 0);
 }
 
 TEST(RaceRules, placeCountsShipsMoreThanOneSegmentAhead) {
@@ -68,62 +71,62 @@ TEST(RaceRules, placeCountsShipsMoreThanOneSegmentAhead) {
     };
     for (const Case& c : cases) {
         straightRace();
-        raceSeconds = -2; // countdown: nothing moves
-        shipSegment[1] = 100;
-        viewStart = 100;
+        race.raceSeconds = -2; // countdown: nothing moves
+        race.shipSegment[1] = 100;
+        race.viewStart = 100;
         for (int j = 2; j <= 5; ++j) {
-            shipSegment[j] = c.segments[j - 2];
+            race.shipSegment[j] = c.segments[j - 2];
         }
         raceSimulationStep();
-        EXPECT_EQ(racePosition, c.place);
+        EXPECT_EQ(race.racePosition, c.place);
     }
     // From the finish on the place is frozen.
     straightRace();
-    raceSeconds = -2;
-    racePosition = 3;
-    viewStart = raceLength;
+    race.raceSeconds = -2;
+    race.racePosition = 3;
+    race.viewStart = race.raceLength;
     raceSimulationStep();
-    EXPECT_EQ(racePosition, 3);
+    EXPECT_EQ(race.racePosition, 3);
 }
 
 TEST(RaceRules, passOrderFollowsTheWaveAndCapsThePlayer) {
     straightRace();
-    fromCareer = 1;
-    menuPage = CareerMenu;
-    menuCursor = 0;
-    careerRace = 4;
+    race.fromCareer = 1;
+    menu.menuPage = CareerMenu;
+    menu.menuCursor = 0;
+    career.careerRace = 4;
     // Four opponents reach the finish first, then the player.
     for (int j = 2; j <= 5; ++j) {
-        shipSegment[j] = 1001;
-        checkpointWave = j == 2 ? 3 : 4;
+        race.shipSegment[j] = 1001;
+        race.checkpointWave = j == 2 ? 3 : 4;
         checkpointTest(j);
     }
-    EXPECT_EQ(checkpointWave, 4);
-    EXPECT_EQ(passOrder[2], 0);
-    EXPECT_EQ(passOrder[5], 3);
-    EXPECT_EQ(passOrder[1], 6) << "the first opponent reset the player's order";
-    waveCount = 5; // a sixth ship would be fifth
-    shipSegment[1] = 1001;
+    EXPECT_EQ(race.checkpointWave, 4);
+    EXPECT_EQ(race.passOrder[2], 0);
+    EXPECT_EQ(race.passOrder[5], 3);
+    EXPECT_EQ(race.passOrder[1], 6) << "the first opponent reset the player's order";
+    race.waveCount = 5; // a sixth ship would be fifth
+    race.shipSegment[1] = 1001;
     checkpointTest(1);
-    EXPECT_EQ(passOrder[1], 4) << "capped";
-    EXPECT_EQ(raceOver, 1);
-    EXPECT_EQ(careerWin, 0);
-    EXPECT_EQ(careerRace, 4);
-    shipSegment[3] = 1001;
-    waveCount = 5;
+    EXPECT_EQ(race.passOrder[1], 4) << "capped";
+    EXPECT_EQ(race.raceOver, 1);
+    EXPECT_EQ(race.careerWin, 0);
+    EXPECT_EQ(career.careerRace, 4);
+    race.shipSegment[3] = 1001;
+    race.waveCount = 5;
     checkpointTest(3);
-    EXPECT_EQ(passOrder[3], 5) << "an opponent's order is not capped";
+    EXPECT_EQ(race.passOrder[3], 5) << "an opponent's order is not capped";
 }
 
 TEST(RaceRules, splitHundredthsNeverPassNinetyNine) {
     straightRace();
     for (uint32_t ms : {0u, 990u, 999u, 2500u}) {
-        msIntoSecond = ms;
-        checkpointWave = 0;
-        shipSegment[2] = 251;
+        race.msIntoSecond = ms;
+        race.checkpointWave = 0;
+        race.shipSegment[2] = 251;
         checkpointTest(2);
-        EXPECT_EQ(splitHundredths[2], std::min<int>(ms / 10, 99));
-        EXPECT_EQ(splitSeconds[2], raceSeconds);
+        EXPECT_EQ(race.splitHundredths[2], std::min<int>(ms / 10, 99));
+        EXPECT_EQ(race.splitSeconds[2], race.raceSeconds);
     }
 }
 
@@ -141,30 +144,30 @@ TEST(RaceRules, pursuitEndsOnlyWhenTheGapExceedsThirty) {
     };
     for (const Case& c : cases) {
         straightRace();
-        raceType = 2;
-        frameMs = 0;
-        fromCareer = 1;
-        menuPage = CareerMenu;
-        menuCursor = 0;
-        careerRace = 7;
-        playerDistance = c.player;
-        rivalDistance = c.rival;
-        raceSeconds = 20;
+        race.raceType = 2;
+        race.frameMs = 0;
+        race.fromCareer = 1;
+        menu.menuPage = CareerMenu;
+        menu.menuCursor = 0;
+        career.careerRace = 7;
+        race.playerDistance = c.player;
+        race.rivalDistance = c.rival;
+        race.raceSeconds = 20;
         playerStep();
-        EXPECT_EQ(raceOver == 1, c.over) << c.player << " vs " << c.rival;
-        EXPECT_EQ(careerWin == 1, c.won);
-        EXPECT_EQ(careerRace, c.won ? 8 : 7);
+        EXPECT_EQ(race.raceOver == 1, c.over) << c.player << " vs " << c.rival;
+        EXPECT_EQ(race.careerWin == 1, c.won);
+        EXPECT_EQ(career.careerRace, c.won ? 8 : 7);
         if (c.over) {
-            EXPECT_EQ(finalDistance, c.player);
-            EXPECT_EQ(rivalFinalDistance, c.rival);
-            EXPECT_EQ(splitSeconds[1], 20);
+            EXPECT_EQ(race.finalDistance, c.player);
+            EXPECT_EQ(race.rivalFinalDistance, c.rival);
+            EXPECT_EQ(race.splitSeconds[1], 20);
         }
         if (c.over) {
             // Once over, a later frame changes nothing.
-            playerDistance += 50;
+            race.playerDistance += 50;
             playerStep();
-            EXPECT_EQ(careerRace, c.won ? 8 : 7);
-            EXPECT_EQ(finalDistance, c.player);
+            EXPECT_EQ(career.careerRace, c.won ? 8 : 7);
+            EXPECT_EQ(race.finalDistance, c.player);
         }
     }
 }
@@ -183,54 +186,54 @@ TEST(RaceRules, careerWinCountedOnceAtTheFinish) {
     };
     for (const Case& c : cases) {
         straightRace();
-        menuPage = c.page;
-        menuCursor = c.cursor;
-        fromCareer = c.page == CareerMenu ? 1 : 0;
-        careerRace = 5;
-        checkpointWave = 3;
+        menu.menuPage = c.page;
+        menu.menuCursor = c.cursor;
+        race.fromCareer = c.page == CareerMenu ? 1 : 0;
+        career.careerRace = 5;
+        race.checkpointWave = 3;
         if (!c.first) {
-            shipSegment[2] = 1001;
+            race.shipSegment[2] = 1001;
             checkpointTest(2);
         }
-        shipSegment[1] = 1000;
-        shipSubPos[1] = 9.5f;
-        shipSpeed[1] = 200;
-        viewStart = 1000;
-        playerDistance = 1000;
-        frameMs = 33;
+        race.shipSegment[1] = 1000;
+        race.shipSubPos[1] = 9.5f;
+        race.shipSpeed[1] = 200;
+        race.viewStart = 1000;
+        race.playerDistance = 1000;
+        race.frameMs = 33;
         for (int i = 0; i < 60; ++i) {
             playerStep();
         }
-        EXPECT_GT(shipSegment[1], 1002);
-        EXPECT_EQ(raceOver, 1);
-        EXPECT_EQ(careerRace, c.raceAfter);
-        EXPECT_EQ(careerWin, c.winAfter);
+        EXPECT_GT(race.shipSegment[1], 1002);
+        EXPECT_EQ(race.raceOver, 1);
+        EXPECT_EQ(career.careerRace, c.raceAfter);
+        EXPECT_EQ(race.careerWin, c.winAfter);
     }
 }
 
 TEST(RaceRules, testHookCountsAWonCareerRace) {
     straightRace();
-    menuPage = CareerMenu;
-    menuCursor = 0;
-    careerRace = 9;
+    menu.menuPage = CareerMenu;
+    menu.menuCursor = 0;
+    career.careerRace = 9;
     raceTestForceWin();
-    EXPECT_EQ(careerWin, 1);
-    EXPECT_EQ(raceOver, 1);
-    EXPECT_EQ(passOrder[1], 0);
-    EXPECT_EQ(careerRace, 10);
+    EXPECT_EQ(race.careerWin, 1);
+    EXPECT_EQ(race.raceOver, 1);
+    EXPECT_EQ(race.passOrder[1], 0);
+    EXPECT_EQ(career.careerRace, 10);
 }
 
 TEST(RaceRules, noCheckpointBeyondTheFinish) {
     // A boosted ship far past the finish does not start a fifth wave that
     // would wipe the result table.
     straightRace();
-    raceLength = 800; // 5q + 1 = 1001 lies on the generated road
-    checkpointWave = 4;
-    passOrder[2] = 0;
-    passOrder[1] = 1;
-    shipSegment[1] = 1001;
+    race.raceLength = 800; // 5q + 1 = 1001 lies on the generated road
+    race.checkpointWave = 4;
+    race.passOrder[2] = 0;
+    race.passOrder[1] = 1;
+    race.shipSegment[1] = 1001;
     checkpointTest(1);
-    EXPECT_EQ(checkpointWave, 4);
-    EXPECT_EQ(passOrder[2], 0);
-    EXPECT_EQ(passOrder[1], 1);
+    EXPECT_EQ(race.checkpointWave, 4);
+    EXPECT_EQ(race.passOrder[2], 0);
+    EXPECT_EQ(race.passOrder[1], 1);
 }

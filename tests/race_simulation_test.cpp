@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "menu/state.h"
+#include "race/options.h"
+#include "race/race.h"
 #include "race_fixture.h"
 
 namespace {
@@ -24,48 +27,50 @@ struct Result {
 // Offset of the ship from the middle of the drivable band, in road units
 // (positive: toward the right edge).
 double offsetFromMiddle() {
-    const int s = shipSegment[1];
-    const double m = trackCenterAt(s + 1) + viewSkew;
-    const double g = (m - trackCenterAt(s)) * shipSubPos[1] / segmentLength;
-    return shipLateral[1] + m + g;
+    const int s = race.shipSegment[1];
+    const double m = trackCenterAt(s + 1) + race.viewSkew;
+    const double g = (m - trackCenterAt(s)) * race.shipSubPos[1] / segmentLength;
+    return race.shipLateral[1] + m + g;
 }
 
 // Steers so that the road's heading relative to the ship carries the ship
 // back toward the middle.
 void drive() {
     const double wanted = -0.3 * offsetFromMiddle();
-    const double rel = relativeHeading(shipSegment[1]);
-    turnLeftHeld[1] = rel < wanted - 0.05 ? 1 : 0;
-    turnRightHeld[1] = rel > wanted + 0.05 ? 1 : 0;
+    const double rel = relativeHeading(race.shipSegment[1]);
+    race.turnLeftHeld[1] = rel < wanted - 0.05 ? 1 : 0;
+    race.turnRightHeld[1] = rel > wanted + 0.05 ? 1 : 0;
 }
 
 void runPractice(int level, unsigned seed, Result& r) {
     racetest::defaultOptions();
     racetest::bindStandardKeys();
-    difficulty = level;
-    menuPage = PracticeMenu;
-    menuCursor = 0;
+    options.difficulty = level;
+    menu.menuPage = PracticeMenu;
+    menu.menuCursor = 0;
     gameSrand(seed);
     startRace(0, -1, 1000, 0);
-    accelerateHeld = 1;
-    splitMinutes[1] = splitSeconds[1] = splitHundredths[1] = -1;
-    for (r.frames = 0; r.frames < 20000 && raceOver == 0; ++r.frames) {
-        const std::array<int, 3> split = {splitMinutes[1], splitSeconds[1], splitHundredths[1]};
+    race.accelerateHeld = 1;
+    race.splitMinutes[1] = race.splitSeconds[1] = race.splitHundredths[1] = -1;
+    for (r.frames = 0; r.frames < 20000 && race.raceOver == 0; ++r.frames) {
+        const std::array<int, 3> split = {race.splitMinutes[1], race.splitSeconds[1],
+                                          race.splitHundredths[1]};
         drive();
         racetest::raceFrame();
-        ASSERT_EQ(playerDistance, shipSegment[1]);
-        ASSERT_EQ(viewStart, shipSegment[1]);
-        if (split != std::array<int, 3>{splitMinutes[1], splitSeconds[1], splitHundredths[1]}) {
-            r.splitSegments.push_back(shipSegment[1]);
+        ASSERT_EQ(race.playerDistance, race.shipSegment[1]);
+        ASSERT_EQ(race.viewStart, race.shipSegment[1]);
+        if (split != std::array<int, 3>{race.splitMinutes[1], race.splitSeconds[1],
+                                        race.splitHundredths[1]}) {
+            r.splitSegments.push_back(race.shipSegment[1]);
         }
     }
     for (int j = 1; j <= 5; ++j) {
-        r.order[j] = passOrder[j];
+        r.order[j] = race.passOrder[j];
     }
-    r.finishTime = {splitMinutes[1], splitSeconds[1], splitHundredths[1]};
-    r.waves = checkpointWave;
-    r.damageTaken = damage;
-    r.playerSegment = shipSegment[1];
+    r.finishTime = {race.splitMinutes[1], race.splitSeconds[1], race.splitHundredths[1]};
+    r.waves = race.checkpointWave;
+    r.damageTaken = race.damage;
+    r.playerSegment = race.shipSegment[1];
 }
 
 } // namespace
@@ -74,7 +79,7 @@ TEST(RaceSimulation, driverFinishesAPracticeRaceOnEveryDifficulty) {
     for (int level = 1; level <= 3; ++level) {
         Result first;
         runPractice(level, 77, first);
-        ASSERT_EQ(raceOver, 1) << "difficulty " << level << " after " << first.frames;
+        ASSERT_EQ(race.raceOver, 1) << "difficulty " << level << " after " << first.frames;
         EXPECT_EQ(first.waves, 4);
         EXPECT_NE(first.order[1], 6);
         EXPECT_EQ(first.playerSegment, 1001 + (first.playerSegment - 1001) % 4)
@@ -100,32 +105,32 @@ TEST(RaceSimulation, boostedShipsRunPastTheEndOfTheRoad) {
     // opponent; nothing reads outside the arrays and distances keep counting.
     racetest::defaultOptions();
     racetest::bindStandardKeys();
-    unlimitedItems = 1;
-    menuPage = PracticeMenu;
+    options.unlimitedItems = 1;
+    menu.menuPage = PracticeMenu;
     gameSrand(184);
     startRace(0, -1, 1780, 0);
-    EXPECT_EQ(trackEnd, 1980);
-    shipSegment[1] = playerDistance = viewStart = 1960;
+    EXPECT_EQ(race.trackEnd, 1980);
+    race.shipSegment[1] = race.playerDistance = race.viewStart = 1960;
     refreshView();
-    shipSegment[2] = shipDistance[2] = 1970;
-    shipSpeed[2] = 3000;
-    raceSeconds = 5;
-    raceOver = 1;
-    accelerateHeld = 1;
+    race.shipSegment[2] = race.shipDistance[2] = 1970;
+    race.shipSpeed[2] = 3000;
+    race.raceSeconds = 5;
+    race.raceOver = 1;
+    race.accelerateHeld = 1;
     int frames = 0;
-    while (shipSegment[1] < 2300 && frames < 5000) {
+    while (race.shipSegment[1] < 2300 && frames < 5000) {
         useBoost();
         drive();
         racetest::raceFrame();
         ++frames;
-        ASSERT_EQ(playerDistance, shipSegment[1]);
-        ASSERT_EQ(viewStart, shipSegment[1]);
-        ASSERT_EQ(raceOver, 1);
-        const float ahead = viewCenterX[1] - viewCenterX[0];
+        ASSERT_EQ(race.playerDistance, race.shipSegment[1]);
+        ASSERT_EQ(race.viewStart, race.shipSegment[1]);
+        ASSERT_EQ(race.raceOver, 1);
+        const float ahead = race.viewCenterX[1] - race.viewCenterX[0];
         ASSERT_TRUE(std::isfinite(ahead));
     }
-    EXPECT_GE(shipSegment[1], 2300);
-    EXPECT_GT(shipSegment[2], 1980);
-    EXPECT_EQ(shipDistance[2], shipSegment[2]);
-    EXPECT_EQ(checkpointWave, 0) << "no checkpoint lies beyond the finish";
+    EXPECT_GE(race.shipSegment[1], 2300);
+    EXPECT_GT(race.shipSegment[2], 1980);
+    EXPECT_EQ(race.shipDistance[2], race.shipSegment[2]);
+    EXPECT_EQ(race.checkpointWave, 0) << "no checkpoint lies beyond the finish";
 }

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "gfx/gfx.h"
-#include "menu/menu.h"
+#include "gfx/layout.h"
 #include "platform/platform.h"
+#include "race/options.h"
 #include "race/race.h"
 #include "render/render.h"
-#include "shell/shell.h"
 #include "tests/race_fixture.h"
 
 namespace rendertest {
@@ -63,29 +63,29 @@ class RenderTest : public ::testing::Test {
         }
         savedFont = fontImage;
         fontImage = nullptr;
-        screenWidth = 240;
-        screenHeight = 320;
-        viewBottom = 256;
-        centerX = 120;
-        layoutShift = 0;
-        raceType = 0;
-        raceLength = 1000;
-        environment = 0;
-        viewStart = 100;
-        playerDistance = 100;
-        msIntoSecond = 0;
+        layout.screenWidth = 240;
+        layout.screenHeight = 320;
+        layout.viewBottom = 256;
+        layout.centerX = 120;
+        layout.layoutShift = 0;
+        race.raceType = 0;
+        race.raceLength = 1000;
+        race.environment = 0;
+        race.viewStart = 100;
+        race.playerDistance = 100;
+        race.msIntoSecond = 0;
         for (int k = 0; k < viewSize; ++k) {
-            viewStyle[k] = 0;
-            viewScatter[k] = 0;
-            viewCenterX[k] = 0;
+            race.viewStyle[k] = 0;
+            race.viewScatter[k] = 0;
+            race.viewCenterX[k] = 0;
         }
         for (int k = 0; k < objectSlots; ++k) {
-            objectRow[k] = 0;
-            objectX[k] = 0;
-            objectScale[k] = 0;
+            race.objectRow[k] = 0;
+            race.objectX[k] = 0;
+            race.objectScale[k] = 0;
         }
         for (int k = 0; k < 8; ++k) {
-            drawLateral[k] = 0;
+            race.drawLateral[k] = 0;
         }
         fill(backdropColour);
     }
@@ -101,14 +101,14 @@ class RenderTest : public ::testing::Test {
     static void straightRoadRace() {
         racetest::straightRace();
         for (int j = 1; j <= 5; ++j) {
-            leanLeft[j] = 0;
-            leanRight[j] = 0;
-            shipLook[j] = 0;
-            hoverPhase[j] = 0;
+            race.leanLeft[j] = 0;
+            race.leanRight[j] = 0;
+            race.shipLook[j] = 0;
+            race.hoverPhase[j] = 0;
         }
-        raceStarted = 1;
-        collisionsOn = 0;
-        framesThisSecond = 0;
+        race.raceStarted = 1;
+        options.collisionsOn = 0;
+        race.framesThisSecond = 0;
     }
 
     static void install(int number, const Image* img) {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "gfx/layout.h"
 #include "race/race.h"
 #include "render/render.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -30,37 +30,37 @@ class Projection : public ::testing::Test {
   protected:
     void SetUp() override {
         buildRenderTables();
-        centerX = 120;
-        screenWidth = 240;
-        layoutShift = 0;
-        raceType = 0;
-        viewStart = 40;
-        playerDistance = 40;
-        viewSkew = 0;
+        layout.centerX = 120;
+        layout.screenWidth = 240;
+        layout.layoutShift = 0;
+        race.raceType = 0;
+        race.viewStart = 40;
+        race.playerDistance = 40;
+        race.viewSkew = 0;
         straight(0.0f, 0.0f);
         for (int k = 1; k <= 5; ++k) {
-            shipSegment[k] = 40;
-            shipDistance[k] = 40;
-            shipSubPos[k] = 0;
+            race.shipSegment[k] = 40;
+            race.shipDistance[k] = 40;
+            race.shipSubPos[k] = 0;
         }
         for (int k = 0; k < objectSlots; ++k) {
-            objectRow[k] = 0;
+            race.objectRow[k] = 0;
         }
-        rivalDistance = 0;
-        missileTravel = noMissile;
-        missileOrigin = 0;
+        race.rivalDistance = 0;
+        race.missileTravel = noMissile;
+        race.missileOrigin = 0;
         calls.clear();
         segmentPainter = recordSegment;
     }
     void TearDown() override {
         segmentPainter = renderSegment;
-        layoutShift = 0;
+        layout.layoutShift = 0;
     }
     // A straight road whose centre line lies `centre` units from the player.
     static void straight(float centre, float lateral) {
-        shipLateral[1] = lateral;
+        race.shipLateral[1] = lateral;
         for (int k = 0; k < viewSize; ++k) {
-            viewCenterX[k] = centre - lateral;
+            race.viewCenterX[k] = centre - lateral;
         }
     }
 };
@@ -110,12 +110,13 @@ TEST_F(Projection, SegmentRowsFarToNear) {
 TEST_F(Projection, FarEndStaysWhileTheNearEndExtends) {
     for (float frac : {0.0f, 0.25f, 0.5f, 0.9f, 0.999f}) {
         calls.clear();
-        shipSubPos[1] = frac * 10.0f;
+        race.shipSubPos[1] = frac * 10.0f;
         projectRoad();
         ASSERT_EQ(calls.size(), 18u);
         EXPECT_EQ(calls.front().farRow, 103) << frac;
         // Segment 0 begins 150 rows per depth unit below row 336.
-        EXPECT_EQ(calls.back().nearRow, static_cast<int>(336.0f + 150.0f * (shipSubPos[1] / 10.0f)))
+        EXPECT_EQ(calls.back().nearRow,
+                  static_cast<int>(336.0f + 150.0f * (race.shipSubPos[1] / 10.0f)))
             << frac;
         for (const SegmentCall& c : calls) {
             EXPECT_LT(c.farRow, c.nearRow) << frac << " " << c.segment;
@@ -123,7 +124,7 @@ TEST_F(Projection, FarEndStaysWhileTheNearEndExtends) {
     }
     // Near the next segment, segment 17 reaches from depth 16 to depth 18.
     calls.clear();
-    shipSubPos[1] = 9.999f;
+    race.shipSubPos[1] = 9.999f;
     projectRoad();
     EXPECT_EQ(calls.front().nearRow, 104);
     EXPECT_EQ(calls[1].farRow, 104);
@@ -149,8 +150,8 @@ TEST_F(Projection, RoadWidthAndEdgeRounding) {
         EXPECT_EQ(roadEdge(5, 101.0f, 1), c.rightFar) << c.centre;
     }
     // The small layout scales the far end by 1 pixel per unit.
-    layoutShift = 20;
-    centerX = 88;
+    layout.layoutShift = 20;
+    layout.centerX = 88;
     straight(0.0f, 0.0f);
     EXPECT_EQ(roadEdge(5, 101.0f, 1) - roadEdge(5, 101.0f, 0), 7);
 }
@@ -160,7 +161,7 @@ TEST_F(Projection, CentredStraightRoadAndCameraPan) {
     // about centerX up to the rounding of negative edges.
     straight(0.0f, 0.7f);
     projectRoad();
-    EXPECT_EQ(cameraPan, 0);
+    EXPECT_EQ(race.cameraPan, 0);
     for (const SegmentCall& c : calls) {
         EXPECT_NEAR(c.farLeftX + c.farRightX, 2 * 120, 1) << c.segment;
         EXPECT_NEAR(c.nearLeftX + c.nearRightX, 2 * 120, 1) << c.segment;
@@ -176,19 +177,19 @@ TEST_F(Projection, CentredStraightRoadAndCameraPan) {
         {0.0f, 0.4f, 0.4f, -0.03f, 0.0f, -3},
     };
     for (const Case& c : cases) {
-        viewSkew = c.skew;
-        viewCenterX[0] = c.c0;
-        viewCenterX[1] = c.c1;
-        shipLateral[1] = c.lateral;
-        shipSubPos[1] = c.sub;
+        race.viewSkew = c.skew;
+        race.viewCenterX[0] = c.c0;
+        race.viewCenterX[1] = c.c1;
+        race.shipLateral[1] = c.lateral;
+        race.shipSubPos[1] = c.sub;
         calls.clear();
         projectRoad();
-        EXPECT_EQ(cameraPan, c.pan) << c.skew << " " << c.c0;
+        EXPECT_EQ(race.cameraPan, c.pan) << c.skew << " " << c.c0;
         // Every edge handed over includes the pan (segment 0's near row is
         // 336 + 150 * frac, whole in these cases).
         const float nearRow = 336.0f + 150.0f * (c.sub / 10.0f);
-        EXPECT_EQ(calls.back().nearLeftX, roadEdge(0, nearRow, 0) + cameraPan);
-        EXPECT_EQ(calls.back().nearRightX, roadEdge(0, nearRow, 1) + cameraPan);
+        EXPECT_EQ(calls.back().nearLeftX, roadEdge(0, nearRow, 0) + race.cameraPan);
+        EXPECT_EQ(calls.back().nearRightX, roadEdge(0, nearRow, 1) + race.cameraPan);
     }
 }
 
@@ -214,21 +215,21 @@ TEST_F(Projection, ObjectRows) {
     };
     for (const Case& c : cases) {
         SetUp();
-        raceType = c.type;
-        layoutShift = c.layout;
-        shipSegment[2] = c.slot2Segment;
-        shipDistance[2] = c.slot2Distance;
-        shipSubPos[2] = c.slot2Sub;
-        rivalDistance = c.rival;
+        race.raceType = c.type;
+        layout.layoutShift = c.layout;
+        race.shipSegment[2] = c.slot2Segment;
+        race.shipDistance[2] = c.slot2Distance;
+        race.shipSubPos[2] = c.slot2Sub;
+        race.rivalDistance = c.rival;
         projectRoad();
-        EXPECT_EQ(objectRow[2], c.expected) << c.what;
+        EXPECT_EQ(race.objectRow[2], c.expected) << c.what;
     }
     // No opponents in an infinite race: the rows are left alone.
     SetUp();
-    raceType = 1;
-    objectRow[2] = 77;
+    race.raceType = 1;
+    race.objectRow[2] = 77;
     projectRoad();
-    EXPECT_EQ(objectRow[2], 77);
+    EXPECT_EQ(race.objectRow[2], 77);
 }
 
 TEST_F(Projection, MissileRow) {
@@ -245,11 +246,11 @@ TEST_F(Projection, MissileRow) {
         {40, 17.5f, 103},   {40, 18.0f, 0}, // out of view
     };
     for (const Case& c : cases) {
-        missileOrigin = c.origin;
-        missileTravel = c.travel;
-        objectRow[7] = 55;
+        race.missileOrigin = c.origin;
+        race.missileTravel = c.travel;
+        race.objectRow[7] = 55;
         projectRoad();
-        EXPECT_EQ(objectRow[7], c.expected) << c.origin << " " << c.travel;
+        EXPECT_EQ(race.objectRow[7], c.expected) << c.origin << " " << c.travel;
     }
 }
 

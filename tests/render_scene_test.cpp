@@ -3,6 +3,8 @@
 // the panorama scroll and the record code.
 #include <unordered_set>
 
+#include "gfx/layout.h"
+#include "race/race.h"
 #include "render_fixture.h"
 
 namespace {
@@ -30,50 +32,51 @@ class RenderScene : public RenderTest {
 
 TEST_F(RenderScene, PlayerExplosionStartsAtFrame0AndLoops) {
     install(216, numberedExplosion());
-    raceType = 1;
-    damage = 40010;
-    explodeFrames = 0;
+    race.raceType = 1;
+    race.damage = 40010;
+    race.explodeFrames = 0;
     // Frame 0 only plays the sound; then each frame shows twice and the
     // animation wraps from 7 back to 0.
     const int expected[] = {-1, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 0, 0, 1};
     for (int i = 0; i < static_cast<int>(sizeof expected / sizeof expected[0]); ++i) {
-        framesThisSecond = i;
-        brakeHeld = 0;
+        race.framesThisSecond = i;
+        race.brakeHeld = 0;
         fill(rendertest::backdropColour);
         drawRaceScene();
-        EXPECT_EQ(frameSeen(at(centerX + cameraPan, 190 + 28)), expected[i]) << "frame " << i;
-        EXPECT_EQ(brakeHeld, 1) << "frame " << i;
-        EXPECT_GE(explodeFrames, 1);
-        EXPECT_LE(explodeFrames, 8);
+        EXPECT_EQ(frameSeen(at(layout.centerX + race.cameraPan, 190 + 28)), expected[i])
+            << "frame " << i;
+        EXPECT_EQ(race.brakeHeld, 1) << "frame " << i;
+        EXPECT_GE(race.explodeFrames, 1);
+        EXPECT_LE(race.explodeFrames, 8);
     }
     // An intact ship shows nothing and leaves the brake alone.
-    damage = 39999;
-    explodeFrames = 0;
-    brakeHeld = 0;
+    race.damage = 39999;
+    race.explodeFrames = 0;
+    race.brakeHeld = 0;
     fill(rendertest::backdropColour);
     drawRaceScene();
-    EXPECT_EQ(frameSeen(at(centerX + cameraPan, 190 + 28)), -1);
-    EXPECT_EQ(brakeHeld, 0);
+    EXPECT_EQ(frameSeen(at(layout.centerX + race.cameraPan, 190 + 28)), -1);
+    EXPECT_EQ(race.brakeHeld, 0);
 }
 
 TEST_F(RenderScene, MissileHitPlaysFramesBackwards) {
     install(216, numberedExplosion());
     // Opponent 2 three segments ahead: row 136.
-    shipSegment[2] = 13;
-    shipDistance[2] = 13;
-    missileHitFrames = 62; // just hit
+    race.shipSegment[2] = 13;
+    race.shipDistance[2] = 13;
+    race.missileHitFrames = 62; // just hit
     const int expected[] = {5, 4, 3, 2, 1, 0, 0, -1, -1};
     for (int i = 0; i < static_cast<int>(sizeof expected / sizeof expected[0]); ++i) {
         fill(rendertest::backdropColour);
-        shipSpeed[2] = 100;
+        race.shipSpeed[2] = 100;
         drawRaceScene();
-        EXPECT_EQ(frameSeen(at(objectX[2], 136)), expected[i]) << "frame " << i;
+        EXPECT_EQ(frameSeen(at(race.objectX[2], 136)), expected[i]) << "frame " << i;
         // The hit ship stands still while its explosion plays.
-        EXPECT_EQ(shipSpeed[2] == 0, expected[i] >= 0) << "frame " << i;
+        EXPECT_EQ(race.shipSpeed[2] == 0, expected[i] >= 0) << "frame " << i;
         // Drawn opponents are not drawn again unless projected anew.
-        EXPECT_EQ(objectRow[2], 0);
+        EXPECT_EQ(race.objectRow[2], 0);
     }
-    EXPECT_EQ(missileHitFrames, 0);
+    EXPECT_EQ(race.missileHitFrames, 0);
 }
 
 TEST_F(RenderScene, CountdownDigitsAndStartBanner) {
@@ -82,7 +85,7 @@ TEST_F(RenderScene, CountdownDigitsAndStartBanner) {
                 return static_cast<uint16_t>(x < 100 ? 0x001F : (x < 200 ? 0x000F : 0x0007));
             }));
     install(274, uniform(150, 50, 0x0013));
-    countdownTint = 255;
+    race.countdownTint = 255;
     auto tinted = [](uint16_t coverage) {
         return blendTint(backBuffer, coverage, rendertest::backdropColour, 255, 255, 255);
     };
@@ -98,17 +101,17 @@ TEST_F(RenderScene, CountdownDigitsAndStartBanner) {
         {1, 0, 500, -1, -1},      {0, 1, 500, -1, -1},
     };
     for (const Case& c : cases) {
-        raceSeconds = c.seconds;
-        raceMinutes = c.minutes;
-        msIntoSecond = c.ms;
+        race.raceSeconds = c.seconds;
+        race.raceMinutes = c.minutes;
+        race.msIntoSecond = c.ms;
         fill(rendertest::backdropColour);
         drawRaceScene();
         const uint16_t digit =
             c.digitCoverage < 0 ? rendertest::backdropColour : tinted(c.digitCoverage);
         const uint16_t banner =
             c.bannerCoverage < 0 ? rendertest::backdropColour : tinted(c.bannerCoverage);
-        EXPECT_EQ(at(centerX, 20), digit) << c.seconds << " " << c.ms;
-        EXPECT_EQ(at(centerX - 70, 40), banner) << c.seconds << " " << c.ms;
+        EXPECT_EQ(at(layout.centerX, 20), digit) << c.seconds << " " << c.ms;
+        EXPECT_EQ(at(layout.centerX - 70, 40), banner) << c.seconds << " " << c.ms;
     }
 }
 
@@ -130,13 +133,13 @@ TEST_F(RenderScene, CheckpointBoardWindow) {
         {"infinite race", 1, 252, 0, 30, 0, 28, 0},
     };
     for (const Case& c : cases) {
-        raceType = c.type;
-        raceLength = 1000;
-        viewStart = c.viewStart;
-        raceMinutes = c.minutes;
-        raceSeconds = c.seconds;
-        splitMinutes[1] = c.splitMinutes;
-        splitSeconds[1] = c.splitSeconds;
+        race.raceType = c.type;
+        race.raceLength = 1000;
+        race.viewStart = c.viewStart;
+        race.raceMinutes = c.minutes;
+        race.raceSeconds = c.seconds;
+        race.splitMinutes[1] = c.splitMinutes;
+        race.splitSeconds[1] = c.splitSeconds;
         EXPECT_EQ(checkpointBoardShown(), c.shown) << c.what;
     }
 }
@@ -155,31 +158,31 @@ TEST_F(RenderScene, CheckpointGapCountsMinutesAndTheOrderOfPassing) {
         {"across a minute, player second", 1, 0, {2, 0, 5}, {1, 58, 0}, 205},
     };
     for (const Case& c : cases) {
-        passOrder[1] = c.playerOrder;
-        passOrder[3] = c.otherOrder;
-        splitMinutes[1] = c.player[0];
-        splitSeconds[1] = c.player[1];
-        splitHundredths[1] = c.player[2];
-        splitMinutes[3] = c.other[0];
-        splitSeconds[3] = c.other[1];
-        splitHundredths[3] = c.other[2];
+        race.passOrder[1] = c.playerOrder;
+        race.passOrder[3] = c.otherOrder;
+        race.splitMinutes[1] = c.player[0];
+        race.splitSeconds[1] = c.player[1];
+        race.splitHundredths[1] = c.player[2];
+        race.splitMinutes[3] = c.other[0];
+        race.splitSeconds[3] = c.other[1];
+        race.splitHundredths[3] = c.other[2];
         EXPECT_EQ(checkpointGap(3), c.gap) << c.what;
     }
 }
 
 TEST_F(RenderScene, HoverPhasesAndBoostCountdown) {
     playerHoverPhase = 19;
-    hoverPhase[2] = 5;
-    boostFrames = 2;
+    race.hoverPhase[2] = 5;
+    race.boostFrames = 2;
     const struct {
         int frame, player, opponent, boost;
     } steps[] = {{0, 19, 5, 1}, {1, 0, 6, 0}, {2, 0, 6, 0}, {4, 1, 7, 0}};
     for (const auto& s : steps) {
-        framesThisSecond = s.frame;
+        race.framesThisSecond = s.frame;
         drawRaceScene();
         EXPECT_EQ(playerHoverPhase, s.player) << s.frame;
-        EXPECT_EQ(hoverPhase[2], s.opponent) << s.frame;
-        EXPECT_EQ(boostFrames, s.boost) << s.frame;
+        EXPECT_EQ(race.hoverPhase[2], s.opponent) << s.frame;
+        EXPECT_EQ(race.boostFrames, s.boost) << s.frame;
     }
 }
 
@@ -197,8 +200,8 @@ TEST_F(RenderScene, PanoramaScroll) {
         }
     }
     const Image* panorama = picture(240, 120, [](int x, int) { return static_cast<uint16_t>(x); });
-    Image* savedPicture = environmentPicture;
-    environmentPicture = const_cast<Image*>(panorama);
+    Image* savedPicture = race.environmentPicture;
+    race.environmentPicture = const_cast<Image*>(panorama);
     struct Case {
         int env;
         float skew;
@@ -208,8 +211,8 @@ TEST_F(RenderScene, PanoramaScroll) {
     const Case cases[] = {
         {3, 0.5f, 39}, {3, -0.5f, 201}, {9, 4.0f, 72}, {0, 0.5f, 0}, {5, 1.0f, 0}};
     for (const Case& c : cases) {
-        environment = c.env;
-        viewSkew = c.skew;
+        race.environment = c.env;
+        race.viewSkew = c.skew;
         drawRaceFrame();
         const int n = c.shift;
         EXPECT_EQ(at(n + 10, 50), backdropAt(10, 50)) << c.env << " " << c.skew;
@@ -220,7 +223,7 @@ TEST_F(RenderScene, PanoramaScroll) {
             EXPECT_EQ(at(5, 0), 240 - n + 5) << c.env << " " << c.skew;
         }
     }
-    environmentPicture = savedPicture;
+    race.environmentPicture = savedPicture;
 }
 
 TEST_F(RenderScene, RecordCodeIdentifiesTheDistance) {

@@ -4,6 +4,7 @@
 // read past their image's width.
 #include <functional>
 
+#include "race/race.h"
 #include "render_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ class RenderSegment : public RenderTest {
     }
     static void styles(const std::function<int(int)>& style) {
         for (int k = 0; k < viewSize; ++k) {
-            viewStyle[k] = style(k);
+            race.viewStyle[k] = style(k);
         }
     }
 };
@@ -75,10 +76,10 @@ TEST_F(RenderSegment, TextureRowsAndRoadVariants) {
     };
     for (const Case& c : cases) {
         fill(rendertest::backdropColour);
-        environment = c.env;
-        viewStart = c.viewStart;
-        playerDistance = c.distance;
-        msIntoSecond = c.ms;
+        race.environment = c.env;
+        race.viewStart = c.viewStart;
+        race.playerDistance = c.distance;
+        race.msIntoSecond = c.ms;
         // Unfaded segment numbers only, so every row shows its texture row as is.
         paint(c.s);
         for (int y = 150; y < 160; ++y) {
@@ -118,7 +119,7 @@ TEST_F(RenderSegment, DistanceFades) {
     install(290, uniform(400, 100, road)); // Midwest verge
     for (const Case& c : cases) {
         fill(0);
-        environment = c.env;
+        race.environment = c.env;
         paint(c.s);
         const uint16_t roadExpected =
             c.roadP < 0 ? road : blendPercent(backBuffer, road, 0, c.roadP);
@@ -146,38 +147,38 @@ TEST_F(RenderSegment, ObjectCapture) {
         {7, -1.0f, 127}, // the missile, right of the centre
     };
     for (const Case& c : cases) {
-        objectRow[c.slot] = 155;
-        drawLateral[c.slot] = c.lateral;
-        objectX[c.slot] = -1;
+        race.objectRow[c.slot] = 155;
+        race.drawLateral[c.slot] = c.lateral;
+        race.objectX[c.slot] = -1;
         paint(5);
-        EXPECT_EQ(objectX[c.slot], c.x) << c.slot;
-        EXPECT_FLOAT_EQ(objectScale[c.slot], static_cast<float>(50 * 0.19)) << c.slot;
-        objectRow[c.slot] = 0;
+        EXPECT_EQ(race.objectX[c.slot], c.x) << c.slot;
+        EXPECT_FLOAT_EQ(race.objectScale[c.slot], static_cast<float>(50 * 0.19)) << c.slot;
+        race.objectRow[c.slot] = 0;
     }
     // Dakhonhill and Salthiem add half a pixel to the size unit.
-    environment = 1;
-    objectRow[2] = 155;
+    race.environment = 1;
+    race.objectRow[2] = 155;
     paint(5);
-    EXPECT_FLOAT_EQ(objectScale[2], static_cast<float>(50 * 0.19 + 0.5));
+    EXPECT_FLOAT_EQ(race.objectScale[2], static_cast<float>(50 * 0.19 + 0.5));
 
     // Zone 528 measures along the segment (0.2 x 0.95 x the width from far to
     // near) and captures only on rows it paints, above the view's bottom.
-    environment = 5;
+    race.environment = 5;
     paint(5);
-    EXPECT_NEAR(objectScale[2], 0.2 * (38.0 + 6 * 1.9), 1e-4);
-    objectRow[2] = 258;
-    objectX[2] = 999;
+    EXPECT_NEAR(race.objectScale[2], 0.2 * (38.0 + 6 * 1.9), 1e-4);
+    race.objectRow[2] = 258;
+    race.objectX[2] = 999;
     renderSegment(80, 250, 100, 270, 160, 140, 0);
-    EXPECT_EQ(objectX[2], 999);
-    environment = 0;
+    EXPECT_EQ(race.objectX[2], 999);
+    race.environment = 0;
     renderSegment(80, 250, 100, 270, 160, 140, 0);
-    EXPECT_NE(objectX[2], 999);
+    EXPECT_NE(race.objectX[2], 999);
 }
 
 TEST_F(RenderSegment, TunnelMouths) {
     const uint16_t face = 0x7BEF;
     install(278, uniform(100, 100, face)); // Zeroxan portal faces
-    environment = 3;
+    race.environment = 3;
     struct Case {
         const char* what;
         std::function<int(int)> style;
@@ -203,7 +204,7 @@ TEST_F(RenderSegment, WallPortalReadsPastTheImageOnTheNextRow) {
     // Dakhonhill's portal faces read 200 - LEnd columns into the 101-wide
     // image 205: the columns past its width continue on the next row.
     install(205, picture(101, 100, sourceId));
-    environment = 1;
+    race.environment = 1;
     styles([](int k) { return k >= 3 ? 1 : 0; });
     paint(3);
     // Last row: L = 91, R = 149, f = 0.19 * 58 + 0.5; LEnd = 90, REnd = 150.
@@ -237,7 +238,7 @@ TEST_F(RenderSegment, FarOverlayAndPreview) {
     };
     for (const Case& c : cases) {
         fill(rendertest::backdropColour);
-        environment = c.env;
+        race.environment = c.env;
         styles(c.style);
         // The far segment, 60 pixels wide at its far row.
         renderSegment(99, 103, 100, 104, 161, 160, 17);
@@ -251,7 +252,7 @@ TEST_F(RenderSegment, FarOverlayAndPreview) {
 TEST_F(RenderSegment, ScifloorGatePortals) {
     const uint16_t face = 0x7BEF;
     install(313, uniform(100, 100, face));
-    environment = 6;
+    race.environment = 6;
     struct Case {
         const char* what;
         int s, distance, nearerStyle;
@@ -268,9 +269,9 @@ TEST_F(RenderSegment, ScifloorGatePortals) {
         fill(rendertest::backdropColour);
         styles([](int) { return 0; });
         if (c.s >= 1) {
-            viewStyle[c.s - 1] = c.nearerStyle;
+            race.viewStyle[c.s - 1] = c.nearerStyle;
         }
-        playerDistance = c.distance;
+        race.playerDistance = c.distance;
         paint(c.s);
         EXPECT_EQ(count(face) > 0, c.portal) << c.what;
     }
@@ -301,10 +302,10 @@ TEST_F(RenderSegment, RoadsideSprites) {
     };
     for (const Case& c : cases) {
         fill(rendertest::backdropColour);
-        environment = c.env;
+        race.environment = c.env;
         styles([&c](int) { return c.style; });
-        viewScatter[3] = c.scatter;
-        playerDistance = c.distance;
+        race.viewScatter[3] = c.scatter;
+        race.playerDistance = c.distance;
         renderSegment(90, 150, 100, c.nearRow, 150, 140, 3);
         EXPECT_EQ(count(c.colour, 0, 120) > 0, c.left) << c.what;
         EXPECT_EQ(count(c.colour, 120, 240) > 0, c.right) << c.what;

@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/menu.h"
+#include "race/career.h"
+#include "race/options.h"
 #include "save/save.h"
 #include "tests/menu_state.h"
 
@@ -18,18 +19,18 @@ struct Career {
 };
 
 Career current() {
-    return {careerMissiles, difficulty, autoAccelerate, careerBoosts,
-            shipsUnlocked,  shipIndex,  careerRace};
+    return {career.careerMissiles, options.difficulty, options.autoAccelerate, career.careerBoosts,
+            career.shipsUnlocked,  career.shipIndex,   career.careerRace};
 }
 
 void setCareer(const Career& c) {
-    careerMissiles = c.missiles;
-    difficulty = c.difficulty;
-    autoAccelerate = c.autoAcc;
-    careerBoosts = c.boosts;
-    shipsUnlocked = c.unlocked;
-    shipIndex = c.ship;
-    careerRace = c.race;
+    career.careerMissiles = c.missiles;
+    options.difficulty = c.difficulty;
+    options.autoAccelerate = c.autoAcc;
+    career.careerBoosts = c.boosts;
+    career.shipsUnlocked = c.unlocked;
+    career.shipIndex = c.ship;
+    career.careerRace = c.race;
 }
 
 const Career defaults{0, 2, 1, 0, 1, 1, 0};

@@ -9,10 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
-#include "menu/menu.h"
 #include "platform/backend.h"
+#include "race/options.h"
 #include "save/save.h"
-#include "shell/shell.h"
 #include "tests/harness.h"
 #include "tests/menu_state.h"
 
@@ -64,27 +63,27 @@ struct Decoded {
 
 Decoded decodeRecords(std::initializer_list<std::pair<int, int>> records) {
     // Start away from every default so that an untouched value shows.
-    for (int16_t& key : keyBindings) {
+    for (int16_t& key : options.keyBindings) {
         key = 77;
     }
     speaker.volumeSounds(8);
     speaker.volumeMusics(8);
-    inGameMusic = collisionsOn = 7;
-    sensitivity = 0.5f;
-    distanceRecord = 5;
+    inGameMusic = options.collisionsOn = 7;
+    options.sensitivity = 0.5f;
+    options.distanceRecord = 5;
     Bytes bytes;
     for (auto [id, value] : records) {
         putRecord(bytes, id, value);
     }
     decodeSettingsFile(bytes.data(), bytes.size());
     Decoded d{};
-    std::memcpy(d.keys, keyBindings, sizeof d.keys);
+    std::memcpy(d.keys, options.keyBindings, sizeof d.keys);
     d.effects = speaker.volumeSounds();
     d.musics = speaker.volumeMusics();
     d.music = inGameMusic;
-    d.collisions = collisionsOn;
-    d.record = distanceRecord;
-    d.sens = sensitivity;
+    d.collisions = options.collisionsOn;
+    d.record = options.distanceRecord;
+    d.sens = options.sensitivity;
     return d;
 }
 
@@ -174,15 +173,15 @@ TEST(SettingsFile, AnyBytesDecodeToUsableSettings) {
             bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = 0;
         }
         decodeSettingsFile(bytes.data(), bytes.size());
-        for (int16_t key : keyBindings) {
+        for (int16_t key : options.keyBindings) {
             ASSERT_TRUE(key == Unbound || key >= 1) << i;
         }
         ASSERT_LE(speaker.volumeSounds(), 64u);
         ASSERT_LE(speaker.volumeMusics(), 64u);
         ASSERT_GE(inGameMusic, 0);
-        ASSERT_GE(collisionsOn, 0);
-        ASSERT_GE(sensitivity, 0.0f);
-        ASSERT_LE(sensitivity, 2.0f);
+        ASSERT_GE(options.collisionsOn, 0);
+        ASSERT_GE(options.sensitivity, 0.0f);
+        ASSERT_LE(options.sensitivity, 2.0f);
     }
 }
 
@@ -196,13 +195,13 @@ struct SaveFolder {
 
 void setOptions() {
     const int16_t keys[7] = {0x25, 0x27, 0xC1, 0xC2, 0x86, 0x26, -10};
-    std::memcpy(keyBindings, keys, sizeof keys);
+    std::memcpy(options.keyBindings, keys, sizeof keys);
     speaker.volumeSounds(0);
     speaker.volumeMusics(64);
     inGameMusic = 0;
-    collisionsOn = 1;
-    sensitivity = 1.3f;
-    distanceRecord = 4321;
+    options.collisionsOn = 1;
+    options.sensitivity = 1.3f;
+    options.distanceRecord = 4321;
 }
 
 TEST(SettingsFile, FirstSaveCreatesFiftyRecords) {
@@ -230,13 +229,13 @@ TEST(SettingsFile, FirstSaveCreatesFiftyRecords) {
     // And read back.
     decodeRecords({});
     loadSettings();
-    EXPECT_EQ(sensitivity, 1.3f);
-    EXPECT_EQ(keyBindings[Fire], 0xC2);
-    EXPECT_EQ(keyBindings[Brake], Unbound);
+    EXPECT_EQ(options.sensitivity, 1.3f);
+    EXPECT_EQ(options.keyBindings[Fire], 0xC2);
+    EXPECT_EQ(options.keyBindings[Brake], Unbound);
     EXPECT_EQ(speaker.volumeSounds(), 0u);
     EXPECT_EQ(speaker.volumeMusics(), 64u);
     EXPECT_EQ(inGameMusic, 0);
-    EXPECT_EQ(distanceRecord, 4321);
+    EXPECT_EQ(options.distanceRecord, 4321);
     EXPECT_EQ(readSetting(12), 4321);
 }
 

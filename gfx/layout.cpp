@@ -1,0 +1,4 @@
+// The screen layout chosen at start-up.
+#include "gfx/layout.h"
+
+Layout layout;

@@ -1,0 +1,4 @@
+// The menus' global state.
+#include "menu/state.h"
+
+MenuState menu;

@@ -1,0 +1,51 @@
+// Race simulation calls: race setup, the generated track, the player's and the
+// opponents' steps, the missile, the contact rules and the race rules of the
+// three modes. The state they work on is in race/race.h.
+#pragma once
+
+#include "race/race.h"
+
+// --- random numbers: rand()/srand() semantics, 0..32767, the same everywhere ---
+void gameSrand(unsigned seed);
+int gameRand();
+
+// --- track ---
+void generateTrack(int count);
+void buildRing();
+void advanceRing();
+void refreshView();
+// segCenterX[s + 1] - segCenterX[s] + viewSkew, with s kept inside the track.
+float relativeHeading(int s);
+// segCenterX[s] with s clamped to the generated track.
+float trackCenterAt(int s);
+
+// --- ship tables (models 1..8) ---
+extern const int shipAcceleration[9];
+extern const int shipTopSpeed[9];
+
+// --- calls ---
+// type: 0 normal, 1 infinite, 2 pursuit; seed -1: do not seed;
+// environmentChoice -1: random among the unlocked tracks.
+void startRace(int type, int seed, int length, int environmentChoice);
+// Setup's track and environment steps: generate the track and draw the
+// environment's panorama over the backdrop. Start-up calls it with -1.
+void prepareTrackAndEnvironment(int environmentChoice);
+// One race frame: the simulation, then the drawing (which runs the contact
+// tests). The frame loop has measured frameMs and msIntoSecond.
+void raceStep();
+// The simulation half of a race frame, without drawing.
+void raceSimulationStep();
+void playerStep();
+void opponentStep(int l);
+void useBoost();
+void fireMissile();
+void missileFlight();
+void checkpointTest(int slot);
+// Run by the scene for opponent slot l once its projected position is known.
+// playerHover and shipHover are the current hover offsets of the player's ship
+// and of ship l (the latter already divided by its lead).
+void contactTests(int l, int playerHover, int shipHover);
+
+// Test hook for the career tests: makes the current race count as a career
+// race won at the finish (fromCareer, raceOver, first place, careerWin).
+void raceTestForceWin();

@@ -1,0 +1,21 @@
+// The shell's own state: the intro, the frame clock, the device's key codes,
+// the stray-key escape and the stylus press. One global instance, `shell`.
+// Data only; the shell calls are in shell/shell.h.
+#pragma once
+
+#include <cstdint>
+
+struct ShellState {
+    int introPending = 1;
+    uint32_t lastFrameTick = 0;
+    // The device's key codes, read at start-up.
+    uint16_t gapiKeys[8] = {};
+    int keyUp = 0, keyDown = 0, keyLeft = 0, keyRight = 0;
+    int keyA = 0, keyB = 0, keyC = 0, keyStart = 0;
+    // Stray-key escape.
+    int strayKeyCount = 0;
+    int strayKeyReset = 0;
+    int stylusDownX = 0;
+};
+
+extern ShellState shell;

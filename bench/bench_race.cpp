@@ -15,9 +15,12 @@
 #include <benchmark/benchmark.h>
 
 #include "gfx/gfx.h"
-#include "race/race.h"
+#include "gfx/layout.h"
+#include "race/options.h"
+#include "race/simulation.h"
 #include "render/render.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 
 namespace {
 
@@ -48,16 +51,16 @@ void boot(const char* device) {
     bootedDevice = device;
     platformUseDevice(device);
     // The layout values start-up adjusts from the 240x320 defaults.
-    screenWidth = 240;
-    screenHeight = 320;
-    viewBottom = 256;
-    centerX = 120;
-    layoutShift = 0;
-    rawFrameBuffer = 0;
+    layout.screenWidth = 240;
+    layout.screenHeight = 320;
+    layout.viewBottom = 256;
+    layout.centerX = 120;
+    layout.layoutShift = 0;
+    layout.rawFrameBuffer = 0;
     initSurfaces();
     startUp();
     const int16_t keys[7] = {37, 39, 66, 70, 27, 38, 40};
-    std::memcpy(keyBindings, keys, sizeof(keys));
+    std::memcpy(options.keyBindings, keys, sizeof(keys));
 }
 
 void key(int type, int code) {
@@ -67,14 +70,14 @@ void key(int type, int code) {
 // One frame of the frame loop's race branch on the virtual clock.
 void clockFrame() {
     platformSleep(33);
-    if (lastFrameTick == 0) {
-        lastFrameTick = platformTicks();
+    if (shell.lastFrameTick == 0) {
+        shell.lastFrameTick = platformTicks();
     }
-    ++framesThisSecond;
+    ++race.framesThisSecond;
     uint32_t now = platformTicks();
-    frameMs = now - lastFrameTick;
-    lastFrameTick = platformTicks();
-    msIntoSecond = now - lastSecondTick;
+    race.frameMs = now - shell.lastFrameTick;
+    shell.lastFrameTick = platformTicks();
+    race.msIntoSecond = now - race.lastSecondTick;
 }
 
 // The script: throttle held, a boost, a missile, steering both ways (into
@@ -129,7 +132,7 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
     for (auto _ : state) {
         gameSrand(1234);
         startRace(0, -1, 1000, environment);
-        lastFrameTick = 0;
+        shell.lastFrameTick = 0;
         for (int f = 0; f < raceFrames; ++f) {
             scriptedInput(f);
             clockFrame();
@@ -185,7 +188,7 @@ void infiniteRaceMemory(benchmark::State& state) {
     for (auto _ : state) {
         gameSrand(99);
         startRace(1, -1, 1000, 3);
-        lastFrameTick = 0;
+        shell.lastFrameTick = 0;
         key(MsgKeyDown, 38);
         for (int tick = 1; tick <= 100000; ++tick) {
             clockFrame();

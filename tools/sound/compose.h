@@ -15,14 +15,19 @@ struct Song {
     int key;          // MIDI note of the bass root
     const int* scale; // seven semitone offsets
     int progressionA[8];
-    int progressionB[8]; // scale degree of each bar's chord
+    int progressionB[8];
+    int progressionE[8]; // scale degree of each bar's chord (verse, chorus, bridge)
     DrumStyle drums;
     BassStyle bass;
     int arp; // arpeggio figure
     bool calm;
-    double gain;      // overall level of the tune
-    const char* form; // sections in play order: I intro, A, B, C break, D climax
-    Timbre timbre;
+    double gain; // overall level of the tune
+    double air;  // level of the hats and shakers: the tune's top end
+    // Sections in play order, each an eight-bar pattern:
+    //   I intro, A verse, a verse varied, B chorus, b chorus a tone up,
+    //   C break, E bridge, F build-up, G drop, D climax.
+    const char* form;
+    Kit kit;
     uint64_t seed;
 };
 

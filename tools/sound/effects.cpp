@@ -108,12 +108,21 @@ Wave missile() {
     return w;
 }
 
-// A hovering turbine: a buzzing low hum, a whine a few octaves up and a band of
+// A hovering turbine: a buzzing hum, a whine a few octaves up and a band of
 // rumble. Every tone has a whole number of cycles over the loop and the
 // rumble is filtered circularly, so the seam is as smooth as any other point.
+// Nothing of it lies in the kick's band: the hum keeps its 46 Hz pitch only
+// through its upper harmonics (the ear fills in the missing fundamental), so
+// the music's bass and kick stay clear even at a standstill.
 Wave engine() {
     const int fundamental = 176; // cycles per loop: about 46 Hz at 11025 Hz
-    std::vector<Partial> parts = shapePartials(Shape::Saw, fundamental, 40, 9.0, 0.3);
+    const int lowestCycles = 170 * engineSamples / engineRate; // nothing under 170 Hz
+    std::vector<Partial> parts;
+    for (const Partial& p : shapePartials(Shape::Saw, fundamental, 40, 9.0, 0.3)) {
+        if (p.cycles >= lowestCycles) {
+            parts.push_back(p);
+        }
+    }
     for (const Partial& p : shapePartials(Shape::Square, fundamental * 8, 3, 2.0, 1.1)) {
         parts.push_back({p.cycles, p.amp * 0.22, p.phase});
     }
@@ -124,22 +133,27 @@ Wave engine() {
     for (double& v : noise) {
         v = rng.signedUnit();
     }
-    Svf filter;
+    // Band of rumble around 700 Hz; the high pass runs twice round the loop
+    // too, so it has settled before the pass that is kept.
+    Svf filter, floor;
     Wave rumble(noise.size());
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < noise.size(); ++i) {
             filter.step(noise[i], 700.0, 0.6, engineRate);
-            rumble[i] = filter.band;
+            const double band = filter.band;
+            rumble[i] = band - floor.step(band, 250.0, 0.7, engineRate);
         }
     }
     const double hum = peakOf(w);
     for (size_t i = 0; i < w.size(); ++i) {
-        // Firing pulses: 15 wobbles per loop, so they too close the loop.
-        const double wobble = 0.85 + 0.15 * std::sin(2.0 * pi * 15.0 * double(i) / engineSamples);
+        // Firing pulses: 15 per loop, so they too close the loop. Sharp
+        // pulses keep the engine audible at a lower overall level.
+        const double beat = 0.5 + 0.5 * std::sin(2.0 * pi * 15.0 * double(i) / engineSamples);
+        const double wobble = 0.3 + 0.7 * beat * beat;
         w[i] = (w[i] / hum) * wobble + 0.35 * rumble[i];
     }
     // It drones under the whole race: keep it below the music and the calls.
-    normalise(w, 0.6);
+    normalise(w, 0.42);
     return w;
 }
 

@@ -54,9 +54,40 @@ void gap(int k, int x, int y) {
     whiteDigit(x + 49, y, d % 10);
 }
 
+// The board's plates: translucent panels drawn with the result panel's blend
+// (a quarter of the scene showing through), light behind the black names and
+// dark behind the white gaps, so both read over any sky or tunnel ceiling.
+constexpr int lightPlate = 237;
+constexpr int darkPlate = 241;
+constexpr int platePercent = 25;
+
+void plate(int number, int x, int y, int w, int h) {
+    blitBlend(backBuffer, x, y, w, h, img(number), platePercent, 0xFFFF, 0, 0);
+}
+
+// Width of a race-font text as drawText lays it out (a space is 5 pixels).
+int textWidth(const char* text) {
+    int w = 0;
+    for (const char* c = text; *c != 0; ++c) {
+        const int code = static_cast<unsigned char>(*c);
+        w += code == ' ' ? 5 : (code < 128 ? glyphWidth[code] : 0);
+    }
+    return w;
+}
+
 void checkpointBoard() {
     const bool blinkOn = race.msIntoSecond % 500 < 250;
     if (!compact()) {
+        plate(lightPlate, 22, 3, textWidth("CHECK POINT") + 6, 16);
+        for (int k = 1; k <= 5; ++k) {
+            if (race.passOrder[k] != 6) {
+                const int r = 15 * race.passOrder[k] + 20;
+                plate(lightPlate, 2, r - 1, 85, 15);
+                if (k != 1) {
+                    plate(darkPlate, 87, r - 1, 66, 15);
+                }
+            }
+        }
         drawText(25, 5, "CHECK POINT", 0, 0, 0, 0);
         if (race.passOrder[1] != 6 && blinkOn) {
             drawText(5, 15 * race.passOrder[1] + 20, "PLAYER", 0, 0, 0, 0);
@@ -71,6 +102,12 @@ void checkpointBoard() {
         }
         return;
     }
+    const int titleWidth = textWidth("CHECK POINT");
+    plate(lightPlate, layout.centerX - titleWidth / 2 - 4, 3, titleWidth + 8, 16);
+    if (race.passOrder[1] != 6) {
+        plate(lightPlate, 29, 33, textWidth("TIME") + 6, 16);
+    }
+    plate(darkPlate, 80, 33, 66, 16);
     drawText(layout.centerX, 5, "CHECK POINT", 1, 0, 0, 0);
     if (race.passOrder[1] != 6) {
         drawText(32, 35, "TIME", 0, 0, 0, 0);

@@ -161,15 +161,29 @@ void playerExplosion() {
     }
 }
 
+// A coverage mask in `tint`, ringed two pixels wide in the opposite grey so
+// that it reads over anything: white digits over a lit tunnel ceiling, black
+// ones over a dark sky.
+void outlined(int x, int y, int w, int h, const Image* mask, int tint, int sx) {
+    const int ring = 255 - tint;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (dx != 0 || dy != 0) {
+                blitTinted(backBuffer, x + dx, y + dy, w, h, mask, ring, ring, ring, sx, 0);
+            }
+        }
+    }
+    blitTinted(backBuffer, x, y, w, h, mask, tint, tint, tint, sx, 0);
+}
+
 void countdown() {
     const int t = race.countdownTint;
     if (race.raceSeconds == 0 && race.raceMinutes == 0 && race.msIntoSecond != 0) {
-        blitTinted(backBuffer, layout.centerX - 75, 33 - layout.layoutShift, 150, 50, img(274), t,
-                   t, t, 0, 0);
+        outlined(layout.centerX - 75, 33 - layout.layoutShift, 150, 50, img(274), t, 0);
     }
-    if (race.raceSeconds < 0) {
-        blitTinted(backBuffer, layout.centerX - 50, 8 - layout.layoutShift, 100, 100, img(273), t,
-                   t, t, 100 * race.raceSeconds + 300, 0);
+    if (race.raceSeconds < 0 && race.raceSeconds >= -3) {
+        outlined(layout.centerX - 50, 8 - layout.layoutShift, 100, 100, img(273), t,
+                 100 * race.raceSeconds + 300);
     }
 }
 

@@ -130,15 +130,30 @@ Bitmap sheet(int look) {
     return finish(c, Finish::Keyed);
 }
 
+// The masks are both the ships' shadows (tinted near-black) and the locked
+// ships' silhouettes: half cover with a softened edge, so a shadow is a mid
+// grey through which the floor still shows.
 Bitmap masks() {
+    constexpr float cover = 0.52f;
     Canvas c(384, 44);
     for (int look = 0; look < 6; ++look) {
         ShipModel model = shipModel(look);
         Canvas one = frame(model, exhausts[look], 0, fitScale(model, exhausts[look]));
         for (int y = 0; y < 44; ++y) {
             for (int x = 0; x < 64; ++x) {
-                float a = one.at(x, y).a;
-                c.at(look * 64 + x, y) = {255, 255, 255, a};
+                float sum = 0.0f, weight = 0.0f;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int sx = x + dx, sy = y + dy;
+                        const float w =
+                            (dx == 0 && dy == 0) ? 4.0f : (dx == 0 || dy == 0 ? 2.0f : 1.0f);
+                        weight += w;
+                        if (sx >= 0 && sx < 64 && sy >= 0 && sy < 44) {
+                            sum += w * one.at(sx, sy).a;
+                        }
+                    }
+                }
+                c.at(look * 64 + x, y) = {255, 255, 255, cover * sum / weight};
             }
         }
     }

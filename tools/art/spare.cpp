@@ -1,5 +1,6 @@
-// Pictures the game loads (or lists) but never draws. They keep their sizes
-// and the game's style so the set stays complete.
+// Pictures the game loads (or lists) but never draws, and the two resident
+// pictures our checkpoint board borrows as its plates (237 light, 241 dark).
+// The others keep their sizes and the game's style so the set stays complete.
 #include "art.h"
 
 #include <cmath>
@@ -26,6 +27,19 @@ Bitmap prototype(int w, int h) {
         std::swap(b.rgb[i], b.rgb[i + 2]); // the key colour is symmetric
     }
     return b;
+}
+
+// The checkpoint board's plates, blended at three quarters over the view:
+// plain, so any part of them can back a row of the board.
+Bitmap boardPlate(int w, int h, bool light) {
+    Canvas c(w, h);
+    const Col col = light ? hex(0xDCE4EE) : hex(0x101622);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            c.put(x, y, col);
+        }
+    }
+    return finish(c, Finish::Opaque);
 }
 
 // Courses of bricks, planks or a grating, for the unused wall pictures.
@@ -66,6 +80,9 @@ Bitmap makeSpare(int number, int w, int h) {
         return icon(w, h, number == 204);
     case 236:
         return makeSprite(236, w, h);
+    case 237:
+    case 241:
+        return boardPlate(w, h, number == 237);
     case 263:
         return makeSky(263, w, h);
     default:

@@ -1,0 +1,258 @@
+// Legibility of the race overlays over real race frames: the checkpoint
+// board's names and gaps and the countdown digits and start banner, in every
+// environment, on the open road and inside its tunnels, on the 240x320 and
+// 176x220 layouts. The frames are drawn by the game's own renderer from the
+// committed bitmaps.
+//
+// Contrast is measured as a screen reader's checker does (relative luminance,
+// (lighter + 0.05) / (darker + 0.05)) between the glyph colour and what lies
+// within two pixels of the glyph's edge, where the eye tells letter from
+// ground. Every text must reach 4.5:1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gfx/gfx.h"
+#include "gfx/layout.h"
+#include "menu/menu.h"
+#include "platform/platform.h"
+#include "race/race.h"
+#include "race/simulation.h"
+#include "render/render.h"
+
+namespace {
+
+struct Device {
+    const char* name;
+    int graphicsLayout;
+    int width, height, viewBottom, centerX, shift;
+};
+const Device devices[] = {
+    {"240x320", 0, 240, 320, 256, 120, 0},
+    {"176x220", 1, 176, 220, 219, 88, 20},
+};
+
+const char* const environmentNames[] = {"Ornixan",  "Dakhonhill", "Sulfonys", "Zeroxan",
+                                        "Midwest",  "Zone 528",   "Scifloor", "The Earth",
+                                        "Salthiem", "Winter Park"};
+// The segment style that makes a tunnel, or -1 where there are none.
+const int tunnelStyle[] = {-1, 1, -1, 1, -1, 2, 1, -1, 1, -1};
+
+uint16_t& pixel(int x, int y) {
+    return backBuffer.pixels[static_cast<intptr_t>(x) * backBuffer.xStep +
+                             static_cast<intptr_t>(y) * backBuffer.yStep];
+}
+
+double linear(int channel8) {
+    const double c = channel8 / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminanceOf(uint16_t p) {
+    auto expand = [](int v5) { return (v5 << 3) | (v5 >> 2); };
+    const int r = expand((p >> 11) & 31), g = expand((p >> 6) & 31), b = expand(p & 31);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The game's race set-up with every bitmap loaded, on one layout.
+class Legibility : public ::testing::Test {
+  protected:
+    Image* saved[344] = {};
+    std::vector<Image*> mine;
+
+    void SetUp() override {
+        for (int i = 0; i < 344; ++i) {
+            saved[i] = residentImages[i];
+        }
+    }
+    void TearDown() override {
+        for (int i = 0; i < 344; ++i) {
+            residentImages[i] = saved[i];
+        }
+        for (Image* image : mine) {
+            freeImage(image);
+        }
+    }
+
+    void useDevice(const Device& d) {
+        ASSERT_TRUE(platformUseDevice(d.name));
+        initSurfaces();
+        initGraphics(d.graphicsLayout);
+        layout.screenWidth = d.width;
+        layout.screenHeight = d.height;
+        layout.viewBottom = d.viewBottom;
+        layout.centerX = d.centerX;
+        layout.layoutShift = d.shift;
+        layout.rawFrameBuffer = 0;
+        ASSERT_EQ(allocSurfaceBuffer(backBuffer), 1);
+        ASSERT_EQ(allocSurfaceBuffer(backdrop), 1);
+        colourKey = packColour(backBuffer, 0x800080);
+        buildRenderTables();
+        for (int id = 157; id < 344; ++id) {
+            residentImages[id] = loadImage(backBuffer, id);
+            if (residentImages[id] != nullptr) {
+                mine.push_back(residentImages[id]);
+            }
+        }
+        ASSERT_NE(residentImages[157], nullptr);
+        blit(backdrop, 0, 0, d.width, d.height, residentImages[157], 0, 0);
+    }
+
+    // A normal race in `environment` with all five ships past a checkpoint,
+    // the clock at `second` (negative: the countdown); tunnel: every visible
+    // segment a tunnel segment.
+    static void raceFrame(int environment, int second, bool tunnel) {
+        startRace(0, 151, 1000, environment);
+        race.viewStart = race.raceLength / 4 + 6;
+        race.raceSeconds = second;
+        race.raceMinutes = 0;
+        race.msIntoSecond = 100;
+        for (int k = 1; k <= 5; ++k) {
+            race.passOrder[k] = k - 1;
+            race.splitMinutes[k] = 0;
+            race.splitSeconds[k] = 3;
+            race.splitHundredths[k] = 17 * k;
+        }
+        if (tunnel) {
+            for (int& style : race.viewStyle) {
+                style = tunnelStyle[environment];
+            }
+        }
+        drawRaceFrame();
+    }
+
+    // Pixels of the back buffer (w x h from x, y) holding what `draw` paints
+    // in white over black: the glyphs' own shape.
+    static std::vector<uint8_t> maskOf(void (*draw)()) {
+        const int w = layout.screenWidth, h = layout.screenHeight;
+        std::vector<uint16_t> frame(static_cast<size_t>(w * h));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                frame[static_cast<size_t>(y * w + x)] = pixel(x, y);
+                pixel(x, y) = 0;
+            }
+        }
+        draw();
+        std::vector<uint8_t> mask(frame.size());
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                mask[static_cast<size_t>(y * w + x)] = (pixel(x, y) & 31) >= 16 ? 1 : 0;
+                pixel(x, y) = frame[static_cast<size_t>(y * w + x)];
+            }
+        }
+        return mask;
+    }
+
+    // Contrast of glyph luminance `glyph` against the mean luminance of the
+    // frame within two pixels of the mask's edge.
+    static double edgeContrast(const std::vector<uint8_t>& mask, double glyph) {
+        const int w = layout.screenWidth, h = layout.screenHeight;
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (mask[static_cast<size_t>(y * w + x)] != 0) {
+                    continue;
+                }
+                bool near = false;
+                for (int dy = -2; dy <= 2 && !near; ++dy) {
+                    for (int dx = -2; dx <= 2 && !near; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        near = nx >= 0 && nx < w && ny >= 0 && ny < h &&
+                               mask[static_cast<size_t>(ny * w + nx)] != 0;
+                    }
+                }
+                if (near) {
+                    sum += luminanceOf(pixel(x, y));
+                    ++n;
+                }
+            }
+        }
+        return n > 0 ? contrast(sum / n, glyph) : 0.0;
+    }
+};
+
+// The board's black texts (title and names) and its white gaps, as the
+// board lays them out.
+void boardNames() {
+    if (layout.layoutShift == 0) {
+        drawText(25, 5, "CHECK POINT", 0, 255, 255, 255);
+        drawText(5, 15 * race.passOrder[1] + 20, "PLAYER", 0, 255, 255, 255);
+        for (int k = 2; k <= 5; ++k) {
+            drawText(5, 15 * race.passOrder[k] + 20, pilotName(race.pilotBase + k - 1), 0, 255, 255,
+                     255);
+        }
+    } else {
+        drawText(layout.centerX, 5, "CHECK POINT", 1, 255, 255, 255);
+        drawText(32, 35, "TIME", 0, 255, 255, 255);
+    }
+}
+
+void boardGaps() {
+    auto gapAt = [](int x, int y) {
+        for (int i : {0, 1, 2, 4, 5}) {
+            drawGlyph(x + 11 * i - (i > 3 ? 6 : 0), y, 11, 255, 255, 255, i == 0 ? -5 : 8);
+        }
+        drawGlyph(x + 33, y, 5, 255, 255, 255, -2);
+    };
+    if (layout.layoutShift == 0) {
+        for (int k = 2; k <= 5; ++k) {
+            gapAt(90, 15 * race.passOrder[k] + 20);
+        }
+    } else {
+        gapAt(83, 35);
+    }
+}
+
+void countdownDigit() {
+    blitTinted(backBuffer, layout.centerX - 50, 8 - layout.layoutShift, 100, 100,
+               residentImages[273], 255, 255, 255, 100 * race.raceSeconds + 300, 0);
+}
+
+void startBanner() {
+    blitTinted(backBuffer, layout.centerX - 75, 33 - layout.layoutShift, 150, 50,
+               residentImages[274], 255, 255, 255, 0, 0);
+}
+
+TEST_F(Legibility, BoardAndCountdownReadInEveryEnvironmentOnBothLayouts) {
+    for (const Device& d : devices) {
+        useDevice(d);
+        for (int e = 0; e < 10; ++e) {
+            for (bool tunnel : {false, true}) {
+                if (tunnel && tunnelStyle[e] < 0) {
+                    continue;
+                }
+                const std::string where = std::string(d.name) + " " + environmentNames[e] +
+                                          (tunnel ? " in a tunnel" : " on the open road");
+                SCOPED_TRACE(where);
+                raceFrame(e, 4, tunnel);
+                ASSERT_EQ(checkpointBoardShown(), 1);
+                const double names = edgeContrast(maskOf(boardNames), 0.0);
+                const double gaps = edgeContrast(maskOf(boardGaps), 1.0);
+                double digits = 99.0;
+                const double tint = race.countdownTint == 255 ? 1.0 : 0.0;
+                for (int second : {-3, -2, -1}) {
+                    raceFrame(e, second, tunnel);
+                    digits = std::min(digits, edgeContrast(maskOf(countdownDigit), tint));
+                }
+                raceFrame(e, 0, tunnel);
+                const double banner = edgeContrast(maskOf(startBanner), tint);
+                std::printf("%-34s names %5.1f  gaps %5.1f  digits %5.1f  banner %5.1f\n",
+                            where.c_str(), names, gaps, digits, banner);
+                EXPECT_GE(names, 4.5);
+                EXPECT_GE(gaps, 4.5);
+                EXPECT_GE(digits, 4.5);
+                EXPECT_GE(banner, 4.5);
+            }
+        }
+    }
+}
+
+} // namespace

@@ -138,10 +138,18 @@ TEST_F(BitmapAssets, KeyedPicturesHaveTransparentCornersAroundVisibleArt) {
 
 // Coverage masks: grey light on black. Black corners draw nothing; the
 // brightest part reaches nearly full coverage.
+// Coverage masks are grey, light on black. Glows, digits, banner and arrows
+// reach full cover; the ship masks, which are the shadows, stop at about half
+// (a mid-grey shadow with the floor showing through).
 TEST_F(BitmapAssets, CoveragePicturesAreGreyLightOnBlack) {
-    for (int number : {261, 273, 274, 299, 303}) {
-        SCOPED_TRACE(number);
-        const Image* image = load(number);
+    struct Cover {
+        int number, lowest, highest; // of the brightest pixel, in 5-bit levels
+    };
+    const Cover cases[] = {
+        {261, 30, 31}, {273, 30, 31}, {274, 30, 31}, {299, 14, 18}, {303, 30, 31}};
+    for (const Cover& c : cases) {
+        SCOPED_TRACE(c.number);
+        const Image* image = load(c.number);
         ASSERT_TRUE(image && image->pixels);
         int w = image->width, h = image->height, brightest = 0;
         for (int i = 0; i < w * h; ++i) {
@@ -149,7 +157,8 @@ TEST_F(BitmapAssets, CoveragePicturesAreGreyLightOnBlack) {
             ASSERT_EQ(p >> 11, blue(p)) << "pixel " << i % w << "," << i / w << " not grey";
             brightest = std::max(brightest, blue(p));
         }
-        EXPECT_GE(brightest, 30);
+        EXPECT_GE(brightest, c.lowest);
+        EXPECT_LE(brightest, c.highest);
         EXPECT_EQ(image->pixels[0], 0);
         EXPECT_EQ(image->pixels[w * h - 1], 0);
     }

@@ -1,9 +1,15 @@
 // settings.ini: reading records from any bytes, what each id decodes to,
 // and the file the game writes.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,14 +116,17 @@ TEST(SettingsFile, KeyRecordsGoToTheirActions) {
     }
 }
 
-TEST(SettingsFile, KeyValuesAreReadAsSixteenBits) {
+// A key record holds a 16-bit key code; anything else was never written by
+// the game and leaves the action unbound.
+TEST(SettingsFile, KeyValuesOutsideTheKeyRangeAreUnbound) {
     MenuStateGuard guard;
     struct Case {
         int stored;
         int16_t key;
-    } cases[] = {{0, Unbound},       {-10, Unbound},   {1, 1},
-                 {0x26, 0x26},       {0x10041, 0x41},  {0xFFF6, Unbound},
-                 {0x10000, Unbound}, {0x7FFF, 0x7FFF}, {0x8000, Unbound}};
+    } cases[] = {{0, Unbound},         {-10, Unbound},       {1, 1},
+                 {0x26, 0x26},         {0x10041, Unbound},   {0xFFF6, Unbound},
+                 {0x10000, Unbound},   {0x7FFF, 0x7FFF},     {0x8000, Unbound},
+                 {INT32_MIN, Unbound}, {INT32_MAX, Unbound}, {-0x10000 + 0x41, Unbound}};
     for (const Case& c : cases) {
         EXPECT_EQ(decodeRecords({{5, c.stored}}).keys[Fire], c.key) << c.stored;
     }
@@ -129,9 +138,28 @@ TEST(SettingsFile, OffsetValuesAndTheirDefaults) {
         int id, stored;
         int effects, musics, music, collisions;
     } cases[] = {
-        {6, 1, 0, 32, 1, 1},   {6, 0, 32, 32, 1, 1},  {6, 65, 64, 32, 1, 1}, {6, 63, 62, 32, 1, 1},
-        {6, -5, 32, 32, 1, 1}, {6, 66, 32, 32, 1, 1}, {7, 1, 32, 0, 1, 1},   {7, 41, 32, 40, 1, 1},
-        {8, 1, 32, 32, 0, 1},  {8, 2, 32, 32, 1, 1},  {9, 1, 32, 32, 1, 0},  {9, 0, 32, 32, 1, 1},
+        {6, 1, 0, 32, 1, 1},
+        {6, 0, 32, 32, 1, 1},
+        {6, 65, 64, 32, 1, 1},
+        {6, 63, 62, 32, 1, 1},
+        {6, -5, 32, 32, 1, 1},
+        {6, 66, 32, 32, 1, 1},
+        {7, 1, 32, 0, 1, 1},
+        {7, 41, 32, 40, 1, 1},
+        {8, 1, 32, 32, 0, 1},
+        {8, 2, 32, 32, 1, 1},
+        {9, 1, 32, 32, 1, 0},
+        {9, 0, 32, 32, 1, 1},
+        // Outside each field's range: the default, never an overflow.
+        {6, INT32_MIN, 32, 32, 1, 1},
+        {7, INT32_MIN, 32, 32, 1, 1},
+        {8, INT32_MIN, 32, 32, 1, 1},
+        {9, INT32_MIN, 32, 32, 1, 1},
+        {6, INT32_MAX, 32, 32, 1, 1},
+        {7, 66, 32, 32, 1, 1},
+        {8, 3, 32, 32, 1, 1},
+        {9, 3, 32, 32, 1, 1},
+        {9, INT32_MAX, 32, 32, 1, 1},
     };
     for (const Case& c : cases) {
         Decoded d = decodeRecords({{c.id, c.stored}});
@@ -141,6 +169,9 @@ TEST(SettingsFile, OffsetValuesAndTheirDefaults) {
         EXPECT_EQ(d.collisions, c.collisions) << c.id << " " << c.stored;
     }
     EXPECT_EQ(decodeRecords({{12, 12345}}).record, 12345);
+    EXPECT_EQ(decodeRecords({{12, INT32_MAX}}).record, INT32_MAX);
+    EXPECT_EQ(decodeRecords({{12, -1}}).record, 0);
+    EXPECT_EQ(decodeRecords({{12, INT32_MIN}}).record, 0);
 }
 
 TEST(SettingsFile, SensitivityIsRebuiltFromTwoRecords) {
@@ -149,9 +180,11 @@ TEST(SettingsFile, SensitivityIsRebuiltFromTwoRecords) {
         int whole, tenths;
         float expected;
     } cases[] = {
-        {2, 3, 1.3f}, {1, 1, 0.1f}, {3, 0, 2.0f},      {0, 0, 1.0f},
-        {1, 0, 0.0f}, {0, 5, 1.0f}, // -1 + 0.5 is negative
-        {2, 9, 1.9f}, {3, 1, 1.0f}, {100000, 0, 1.0f}, {2, -30, 1.0f},
+        {2, 3, 1.3f},   {1, 1, 0.1f},         {3, 0, 2.0f},
+        {0, 0, 1.0f},   {1, 0, 0.0f},         {0, 5, 1.0f}, // -1 + 0.5 is negative
+        {2, 9, 1.9f},   {3, 1, 1.0f},         {100000, 0, 1.0f},
+        {2, -30, 1.0f}, {INT32_MIN, 0, 1.0f}, {2, INT32_MIN, 1.0f},
+        {2, 10, 1.0f},  {4, 0, 1.0f},         {3, 9, 1.0f},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decodeRecords({{16, c.whole}, {17, c.tenths}}).sens, c.expected)
@@ -285,21 +318,150 @@ TEST(SettingsFile, AFileWithoutAWholeRecordIsCreatedAgain) {
     }
 }
 
-// Far larger than any settings file: not read into memory, started afresh.
-TEST(SettingsFile, AHugeFileIsNotASettingsFile) {
+// Far larger than the game writes: its records are read one by one (the file
+// is never held whole) and a save rewrites them in place, keeping the rest.
+TEST(SettingsFile, ALargeFileIsReadRecordByRecordAndKept) {
     MenuStateGuard guard;
     SaveFolder folder;
     Bytes bytes;
     putRecord(bytes, 6, 5);
-    bytes.resize((1 << 20) + 40);
+    putRecord(bytes, 5, 0x41);
+    bytes.resize((3 << 20) / settingsRecordSize * settingsRecordSize, 0x5A);
+    putRecord(bytes, 7, 9);
     harness::writeFile(folder.settings(), std::string(bytes.begin(), bytes.end()));
-    decodeRecords({{6, 5}});
+    decodeRecords({});
     loadSettings();
-    EXPECT_EQ(speaker.volumeSounds(), 32u);
+    EXPECT_EQ(speaker.volumeSounds(), 4u);
+    EXPECT_EQ(keyBindings[Fire], 0x41);
+    EXPECT_EQ(speaker.volumeMusics(), 8u) << "the last record counts too";
+
     writeSetting(6, 9);
     std::string file = harness::readFile(folder.settings());
-    ASSERT_EQ(file.size(), 2000u);
-    EXPECT_EQ(recordValue(file, 6), 9);
+    ASSERT_EQ(file.size(), bytes.size());
+    EXPECT_EQ(recordValue(file, 0), 9);
+    EXPECT_EQ(file.substr(40), std::string(bytes.begin() + 40, bytes.end()));
+}
+
+// Saving never writes a value the loader would refuse: an option outside its
+// range (from a fault elsewhere) is saved as its default.
+TEST(SettingsFile, SavingWritesOnlyValuesInsideTheirRanges) {
+    MenuStateGuard guard;
+    struct Case {
+        const char* what;
+        void (*set)();
+        int id;
+        int stored;
+    } cases[] = {
+        {"music flag 5", [] { inGameMusic = 5; }, 8, 2},
+        {"collisions INT_MIN", [] { collisionsOn = INT32_MIN; }, 9, 2},
+        {"collisions -1", [] { collisionsOn = -1; }, 9, 2},
+        {"volume 200", [] { speaker.volumeSounds(200); }, 6, 65},
+        {"sensitivity 7.5", [] { sensitivity = 7.5f; }, 16, 2},
+        {"sensitivity NaN", [] { sensitivity = std::nanf(""); }, 17, 0},
+        {"sensitivity -0.3", [] { sensitivity = -0.3f; }, 16, 2},
+        {"record -4", [] { distanceRecord = -4; }, 12, 0},
+        {"key 0", [] { keyBindings[TurnLeft] = 0; }, 1, -10},
+        {"key -300", [] { keyBindings[TurnLeft] = -300; }, 1, -10},
+    };
+    for (const Case& c : cases) {
+        SaveFolder folder;
+        setOptions();
+        c.set();
+        saveSettings();
+        std::string file = harness::readFile(folder.settings());
+        ASSERT_EQ(file.size(), 2000u) << c.what;
+        EXPECT_EQ(recordValue(file, c.id), c.stored) << c.what;
+    }
+}
+
+// The player sees tenths; whatever float a run of steps left behind, the
+// same tenths come back after a restart.
+TEST(SettingsFile, EveryReachableSensitivityComesBackAsShown) {
+    MenuStateGuard guard;
+    SaveFolder folder;
+    keyLeft = 0x25;
+    keyA = 0xC1;
+    menuPage = GameplayOptions;
+    inMenus = 1;
+    captureKeys = 0;
+    pendingActivation = 0;
+    // Every value the steps reach from each value a file can hold.
+    std::vector<float> reached;
+    std::vector<float> pending;
+    for (int t = 0; t <= 20; ++t) {
+        pending.push_back(
+            static_cast<float>(static_cast<double>(static_cast<float>(t / 10 + 0.0)) +
+                               static_cast<double>(static_cast<float>(t % 10)) * 0.1));
+    }
+    while (!pending.empty()) {
+        float v = pending.back();
+        pending.pop_back();
+        if (std::find(reached.begin(), reached.end(), v) != reached.end()) {
+            continue;
+        }
+        reached.push_back(v);
+        for (int key : {keyLeft, keyA}) {
+            sensitivity = v;
+            menuCursor = 0;
+            menuKeyDown(key);
+            pending.push_back(sensitivity);
+        }
+    }
+    int mended = 0;
+    for (float v : reached) {
+        setOptions();
+        sensitivity = v;
+        saveSettings();
+        sensitivity = 0.5f;
+        loadSettings();
+        long shown = std::lround(static_cast<double>(v) * 10);
+        EXPECT_EQ(std::lround(static_cast<double>(sensitivity) * 10), shown) << v;
+        mended += static_cast<int>(static_cast<long>(static_cast<double>(v) * 10) != shown);
+    }
+    EXPECT_GT(mended, 0) << "some reachable values sit just below their tenth";
+    // The case players met: two steps down from 1.0.
+    sensitivity = 1.0f;
+    menuCursor = 0;
+    menuKeyDown(keyLeft);
+    menuKeyDown(keyLeft);
+    saveSettings();
+    loadSettings();
+    EXPECT_EQ(sensitivity, 0.8f);
+}
+
+// A file the game cannot read may hold the player's keys: it is kept, the
+// game says why and runs on defaults. The tests run as root in CI, so the
+// unreadable case runs in a child that gives up root first.
+TEST(SettingsFile, AnUnreadableFileIsNeverReplaced) {
+    MenuStateGuard guard;
+    SaveFolder folder;
+    Bytes bytes;
+    putRecord(bytes, 6, 5);
+    putRecord(bytes, 5, 0x41);
+    const std::string content(bytes.begin(), bytes.end());
+    harness::writeFile(folder.settings(), content);
+    ::chmod(folder.dir.path.c_str(), 0777);
+    ::chmod(folder.settings().c_str(), 0200);
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            ::_exit(3);
+        }
+        loadSettings();
+        bool defaults = speaker.volumeSounds() == 32 && keyBindings[Fire] == Unbound;
+        setOptions();
+        saveSettings();
+        writeSetting(6, 2);
+        ::_exit(defaults ? 0 : 4);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "loaded something from an unreadable file";
+    ::chmod(folder.settings().c_str(), 0600);
+    EXPECT_EQ(harness::readFile(folder.settings()), content);
 }
 
 TEST(SettingsFile, AFolderInPlaceOfTheFileGivesDefaultsAndNoSave) {

@@ -60,6 +60,9 @@ const std::string& gameDir();
 // Takes the single-instance lock for the game folder; false when another
 // copy holds it.
 bool takeInstanceLock();
+// Removes the temporary files that saves killed half-way left in the save
+// folder; call with the instance lock held.
+void removeStaleSaveFiles();
 
 // --- PNG output (png_write.cpp) ---
 bool writePng(const char* path, const std::vector<uint16_t>& upright, int width, int height,
@@ -82,6 +85,27 @@ bool headlessLoadInput(const std::string& path, std::string* error);
 bool headlessStart(const HeadlessOptions& options);
 // Writes --state at the end of the run; false when a file cannot be written.
 bool headlessFinish();
+
+// The clock the game sees on the desktop: real time less whatever stalls
+// (a dragged window, a suspended machine) added beyond largestFrameMs
+// between two frame ticks.
+class StallClock {
+  public:
+    uint32_t now(uint32_t real) const { return real - dropped; }
+    void frameTick(uint32_t real) {
+        uint32_t gap = real - lastTick;
+        if (started && gap > largestFrameMs) {
+            dropped += gap - largestFrameMs;
+        }
+        started = true;
+        lastTick = real;
+    }
+
+  private:
+    uint32_t dropped = 0;
+    uint32_t lastTick = 0;
+    bool started = false;
+};
 
 // --- desktop (desktop.cpp) ---
 struct DesktopOptions {

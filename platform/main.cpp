@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     if (!takeInstanceLock()) {
         return 0;
     }
+    removeStaleSaveFiles();
     if (headless) {
         if (!headlessStart(h)) {
             return 1;

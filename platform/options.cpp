@@ -113,15 +113,17 @@ const OptionRow optionRows[] = {
     {"--ticks", nullptr, "N", OptionGroup::Headless, "Run N timer ticks, then stop.",
      [](CommandLine& l, const char* v) { return numberInto(v, 0, INT_MAX, &l.ticks); }},
     {"--clock-start", nullptr, "MS", OptionGroup::Headless,
-     "The virtual clock's first reading in milliseconds (1 to 4000000000; 1000 by default). "
-     "It seeds the random tracks.",
+     "The virtual clock's first reading in milliseconds (0 to 4294967295, as the device's "
+     "tick count may start anywhere; 1000 by default). It seeds the random tracks.",
      [](CommandLine& l, const char* v) {
-         return numberInto(v, 1, 4000000000L, &l.headlessOptions.clockStart);
+         return numberInto(v, 0, UINT32_MAX, &l.headlessOptions.clockStart);
      }},
     {"--frame-ms", nullptr, "MS", OptionGroup::Headless,
-     "Virtual milliseconds between ticks (0 to 1000000; 33 by default).",
+     "Virtual milliseconds between ticks (0 to 100, the longest a race frame stands for; 33 by "
+     "default).",
      [](CommandLine& l, const char* v) {
-         return numberInto(v, 0, 1000000, &l.headlessOptions.frameMs);
+         static_assert(largestFrameMs == 100, "the text above names the limit");
+         return numberInto(v, 0, largestFrameMs, &l.headlessOptions.frameMs);
      }},
     {"--input", nullptr, "FILE", OptionGroup::Headless,
      "Read scripted input messages (keys, stylus, deactivation) from FILE (INPUT SCRIPT in "

@@ -69,7 +69,13 @@ void platformRawFrameWritten();             // raw frame-buffer mode: a frame wa
 void platformDefaultKeys(uint16_t keys[8]); // up, down, left, right, A, B, C, start
 
 // --- clock ---
-uint32_t platformTicks();        // milliseconds
+uint32_t platformTicks(); // milliseconds
+// The longest time one race frame stands for. Longer steps move ships
+// through each other and the view past the road's tables, so the desktop
+// clock drops whatever a stall adds beyond it between two frame ticks, the
+// headless clock steps at most this much, and the race frame measures no
+// more.
+constexpr uint32_t largestFrameMs = 100;
 void platformSleep(uint32_t ms); // the headless clock advances without sleeping
 
 // --- messages ---
@@ -91,9 +97,17 @@ bool platformGamePath(const char* relative, char* out, size_t outSize);
 // data folder when the game folder is not writable.
 bool platformSavePath(const char* name, char* out, size_t outSize);
 // Writes a file so that a crash leaves either the old file or the new one:
-// temporary file in the same folder, flush, rename over. Returns false and
-// prints one line to stderr on failure.
+// a temporary file of a unique name in the same folder, flush, rename over,
+// flush the folder. Returns false and prints one line to stderr (naming the
+// temporary file) on failure.
 bool platformWriteFileAtomic(const char* path, const void* data, size_t size);
+// The same for content made piece by piece: fill writes it with
+// platformAtomicWrite and returns false to give up (it then says why; the
+// file stays as it was).
+struct AtomicFile;
+bool platformAtomicWrite(AtomicFile* file, const void* data, size_t size);
+bool platformWriteFileAtomicBy(const char* path, bool (*fill)(void* context, AtomicFile* file),
+                               void* context);
 
 // --- resources built into the executable ---
 // name is e.g. "bitmaps/157.bmp" or "embedded/count3.wav".

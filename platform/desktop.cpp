@@ -40,8 +40,13 @@ bool leftButtonDown = false;
 
 constexpr uint32_t tickBase = 1000; // the game treats a tick count of 0 as "unset"
 
-uint32_t ticks() {
+StallClock gameClock;
+
+uint32_t realTicks() {
     return SDL_GetTicks() + tickBase;
+}
+uint32_t ticks() {
+    return gameClock.now(realTicks());
 }
 void sleepMs(uint32_t ms) {
     SDL_Delay(ms);
@@ -454,13 +459,14 @@ bool getMessage(Message* message) {
                 return true;
             }
         }
-        uint32_t now = ticks();
+        uint32_t now = realTicks();
         if (static_cast<int32_t>(now - nextTimer) >= 0) {
             // One frame per tick, but no faster than the handheld made them.
             nextTimer += periodMs;
             if (static_cast<int32_t>(now - nextTimer) > static_cast<int32_t>(periodMs)) {
                 nextTimer = now + periodMs;
             }
+            gameClock.frameTick(now);
             *message = Message{MsgTimer, 10, 0, 0};
             return true;
         }
@@ -566,7 +572,7 @@ bool desktopStart(const DesktopOptions& o) {
     SDL_SetWindowMinimumSize(window, width, height);
     periodMs = static_cast<uint32_t>(
         o.frameMsOverride > 0 ? o.frameMsOverride : std::max(5, 1000 / std::max(1, o.fps)));
-    nextTimer = ticks();
+    nextTimer = realTicks();
     setBackend(&desktopBackend);
     platformPostMessage(Message{MsgPaint, 0, 0, 0});
     redraw();

@@ -1,5 +1,7 @@
 // The window procedure: the two message conversions, the tick and its
 // dispatch to the capture screen, the menus or a race, and the page switch.
+#include <algorithm>
+
 #include "audio/audio.h"
 #include "menu/menu.h"
 #include "menu/state.h"
@@ -32,17 +34,23 @@ void goToPage(int page, int cursor) {
     menu.buttonSlideFrames = 20;
 }
 
-namespace {
-
-void raceFrame() {
+void measureRaceFrame() {
     if (shell.lastFrameTick == 0) {
         shell.lastFrameTick = platformTicks();
     }
     ++race.framesThisSecond;
     uint32_t now = platformTicks();
-    race.frameMs = now - shell.lastFrameTick;
+    // The first frame of a race after a stay in the menus would span the
+    // whole stay.
+    race.frameMs = std::min(now - shell.lastFrameTick, largestFrameMs);
     shell.lastFrameTick = platformTicks();
     race.msIntoSecond = now - race.lastSecondTick;
+}
+
+namespace {
+
+void raceFrame() {
+    measureRaceFrame();
     updateEnginePitch();
     raceStep();
 }

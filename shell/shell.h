@@ -14,6 +14,9 @@ void startUp();
 void playIntro();
 void exitGame();
 void runTick();
+// A race frame's timing step: frameMs (at most largestFrameMs) and
+// msIntoSecond from the tick count.
+void measureRaceFrame();
 
 // Input (keys, capture, stylus).
 void startCapture();

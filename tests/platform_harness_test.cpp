@@ -32,10 +32,17 @@ int countFrames(const std::string& folder) {
 TEST(HeadlessOptions, UsageErrorsExitWithTwo) {
     TempDir dir;
     const char* cases[] = {
-        "--ticks 3 --bogus",          "--ticks x",
-        "--ticks 3 --device 320x240", "--ticks 3 --shot nothing",
-        "--ticks 3 --shot 0:a.png",   "--ticks",
+        "--ticks 3 --bogus",
+        "--ticks x",
+        "--ticks 3 --device 320x240",
+        "--ticks 3 --shot nothing",
+        "--ticks 3 --shot 0:a.png",
+        "--ticks",
         "--ticks 3 --frame-ms -1",
+        "--ticks 3 --frame-ms 101",
+        "--ticks 3 --frame-ms 1200",
+        "--ticks 3 --clock-start -1",
+        "--ticks 3 --clock-start 4294967296",
     };
     for (const char* arguments : cases) {
         harness::RunResult run = runGame(headless(dir, arguments));
@@ -43,6 +50,17 @@ TEST(HeadlessOptions, UsageErrorsExitWithTwo) {
         EXPECT_FALSE(run.errors.empty()) << arguments;
     }
     EXPECT_EQ(runGame("--headless --game-dir '" + dir.path.string() + "'").exitCode, 2);
+}
+
+// The clock may start anywhere (the device's tick count does); a frame may
+// span anything up to the longest race step.
+TEST(HeadlessOptions, ClockEdgesAreAccepted) {
+    TempDir dir;
+    for (const char* arguments : {"--ticks 3 --clock-start 0", "--ticks 3 --clock-start 4294967295",
+                                  "--ticks 3 --frame-ms 0", "--ticks 3 --frame-ms 100"}) {
+        harness::RunResult run = runGame(headless(dir, arguments));
+        EXPECT_EQ(run.exitCode, 0) << arguments << ": " << run.errors;
+    }
 }
 
 TEST(HeadlessInput, MalformedLineIsNamedAndNothingRuns) {

@@ -110,14 +110,7 @@ inline void straightRace() {
 // drawing.
 inline void raceFrame(uint32_t ms = 33) {
     platformSleep(ms);
-    if (shell.lastFrameTick == 0) {
-        shell.lastFrameTick = platformTicks();
-    }
-    race.framesThisSecond += 1;
-    const uint32_t now = platformTicks();
-    race.frameMs = now - shell.lastFrameTick;
-    shell.lastFrameTick = platformTicks();
-    race.msIntoSecond = now - race.lastSecondTick;
+    measureRaceFrame();
     raceSimulationStep();
 }
 

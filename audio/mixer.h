@@ -69,3 +69,11 @@ bool readWholeFile(const char* path, size_t limit, std::vector<uint8_t>& bytes);
 // Decodes a RIFF WAVE image of PCM 8/16-bit, mono or stereo, into mono 16-bit.
 // Reads nothing outside [bytes, bytes + size); false for anything else.
 bool decodeWav(const uint8_t* bytes, size_t size, SoundData& out);
+
+// Checks a module before libxmp sees it: a FastTracker 2 module (XM 1.04)
+// whose every count, size, offset, pattern cell, envelope and sample lies
+// inside the file and inside FastTracker 2's own limits. Null when the module
+// may be played, else a short reason. Reads nothing outside [bytes, bytes + size).
+const char* checkXmModule(const uint8_t* bytes, size_t size);
+// The rate and layout the music is rendered at.
+constexpr int musicRate = 22050;

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 
 #include "audio/audio.h"
 #include "audio/mixer.h"
+#include "platform/platform.h"
 
 struct MusicData {
     xmp_context context = nullptr;
@@ -28,25 +31,63 @@ struct MusicData {
 
 namespace {
 
-constexpr size_t largestModuleFile = 64u << 20;
-constexpr int musicRate = 22050;
+constexpr size_t largestModuleFile = 16u << 20;
 
 // Guarded by musicLock: which music plays, and every hssMusic::data pointer.
 SpinLock musicLock;
 hssMusic* playing = nullptr;
 
-MusicData* loadModule(const char* path) {
+// Each refused file is reported once a run, however often its tune is asked for.
+bool firstRefusal(const char* file) {
+    static std::vector<std::string> reported;
+    if (std::find(reported.begin(), reported.end(), file) != reported.end()) {
+        return false;
+    }
+    reported.emplace_back(file);
+    return true;
+}
+
+// The module a load path stands for. A game path ("\Musics\course1.tkm")
+// names a module built into the game, which a file of that name in the game
+// folder replaces once it passes our check; any other path is a file only.
+bool moduleBytes(const char* path, std::vector<uint8_t>& bytes, const uint8_t** data,
+                 size_t* size) {
+    const uint8_t* builtIn = nullptr;
+    size_t builtInSize = 0;
+    if (path != nullptr && path[0] == '\\') {
+        std::string name = path + 1;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        platformResource(name.c_str(), &builtIn, &builtInSize);
+    }
     char file[4096];
-    std::vector<uint8_t> bytes;
-    if (!resolveSoundPath(path, file, sizeof(file)) ||
-        !readWholeFile(file, largestModuleFile, bytes) || bytes.empty()) {
+    if (resolveSoundPath(path, file, sizeof(file)) && ::access(file, F_OK) == 0) {
+        const char* why = "cannot be read, or is larger than a module";
+        if (readWholeFile(file, largestModuleFile, bytes)) {
+            why = checkXmModule(bytes.data(), bytes.size());
+        }
+        if (why == nullptr) {
+            *data = bytes.data();
+            *size = bytes.size();
+            return true;
+        }
+        if (firstRefusal(file)) {
+            std::fprintf(stderr, "varlox: %s not played: %s%s\n", file, why,
+                         builtIn != nullptr ? "; the built-in tune plays" : "");
+        }
+    }
+    *data = builtIn;
+    *size = builtInSize;
+    return builtIn != nullptr;
+}
+
+MusicData* playableModule(const uint8_t* bytes, size_t size) {
+    if (bytes == nullptr || size == 0 || size > largestModuleFile) {
         return nullptr;
     }
     MusicData* fresh = new MusicData;
     fresh->context = xmp_create_context();
     if (fresh->context == nullptr ||
-        xmp_load_module_from_memory(fresh->context, bytes.data(),
-                                    static_cast<long>(bytes.size())) != 0) {
+        xmp_load_module_from_memory(fresh->context, bytes, static_cast<long>(size)) != 0) {
         if (fresh->context != nullptr) {
             xmp_free_context(fresh->context);
             fresh->context = nullptr;
@@ -61,6 +102,16 @@ MusicData* loadModule(const char* path) {
     }
     fresh->playerStarted = true;
     return fresh;
+}
+
+MusicData* loadModule(const char* path) {
+    std::vector<uint8_t> bytes;
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!moduleBytes(path, bytes, &data, &size)) {
+        return nullptr;
+    }
+    return playableModule(data, size);
 }
 
 } // namespace

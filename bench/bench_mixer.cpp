@@ -25,7 +25,7 @@ std::string musicPath() {
         std::fclose(file);
         return asset;
     }
-    std::string built = "/tmp/varlox_bench_mixer.mod";
+    std::string built = "/tmp/varlox_bench_mixer.xm";
     audiofix::writeFile(built, audiofix::makeModule());
     return built;
 }

@@ -1,5 +1,5 @@
 // Small sound files built in memory for the audio tests and the mixer
-// benchmark: a WAV writer and a four-channel tracker module.
+// benchmark: a WAV writer and a four-channel XM module.
 #pragma once
 
 #include <cstdint>
@@ -51,42 +51,91 @@ inline std::vector<uint8_t> makeWav(unsigned channels, unsigned bits, unsigned r
     return out;
 }
 
-// A one-pattern four-channel module ("M.K.") with one looping square-wave
-// instrument and a note every four rows on each channel.
+// Offsets inside makeModule's bytes, for tests that spoil one field.
+namespace xm {
+constexpr size_t version = 58, channels = 68, patterns = 70, instruments = 72, speed = 76,
+                 orders = 80;
+constexpr size_t pattern = 336;                    // its 9-byte header; packed cells follow
+constexpr size_t patternData = 345;                // 4 channels x 64 rows
+constexpr size_t patternSize = 384;                // bytes of packed cells
+constexpr size_t instrument = 345 + 384;           // 263-byte header
+constexpr size_t envelope = instrument + 129;      // 12 volume points (x, y)
+constexpr size_t envelopeCount = instrument + 225; // then sustain, loop start, loop end
+constexpr size_t envelopeFlags = instrument + 233;
+constexpr size_t sample = instrument + 263; // 40-byte header
+constexpr size_t sampleData = sample + 40;  // 32 bytes
+constexpr size_t size = sampleData + 32;
+} // namespace xm
+
+// A one-pattern four-channel XM 1.04 module with one looping square-wave
+// instrument, a two-point volume envelope and a note every four rows on
+// each channel.
 inline std::vector<uint8_t> makeModule() {
-    std::vector<uint8_t> out(20, 0); // title
-    const unsigned sampleWords = 16;
-    for (int s = 0; s < 31; ++s) {
-        std::vector<uint8_t> header(30, 0);
-        if (s == 0) {
-            header[22] = 0;
-            header[23] = sampleWords; // length in words, big-endian
-            header[25] = 64;          // volume
-            header[29] = sampleWords; // loop the whole sample
-        } else {
-            header[29] = 1;
-        }
-        out.insert(out.end(), header.begin(), header.end());
-    }
-    out.push_back(1);   // song length
-    out.push_back(127); // restart
-    out.insert(out.end(), 128, 0);
-    for (char c : std::string("M.K.")) {
+    std::vector<uint8_t> out;
+    for (char c : std::string("Extended Module: test module")) {
         out.push_back(static_cast<uint8_t>(c));
     }
-    const unsigned periods[4] = {428, 381, 339, 320};
+    out.resize(37, 0);
+    out.push_back(0x1A);
+    out.resize(58, 0); // tracker name
+    put16(out, 0x0104);
+    put32(out, 276);
+    put16(out, 1);              // song length
+    put16(out, 0);              // restart
+    put16(out, 4);              // channels
+    put16(out, 1);              // patterns
+    put16(out, 1);              // instruments
+    put16(out, 1);              // linear frequencies
+    put16(out, 6);              // speed
+    put16(out, 125);            // tempo
+    out.resize(xm::pattern, 0); // 256 orders, all pattern 0
+    put32(out, 9);
+    out.push_back(0);
+    put16(out, 64);
+    put16(out, xm::patternSize);
+    const unsigned notes[4] = {49, 51, 53, 54};
     for (int row = 0; row < 64; ++row) {
         for (int ch = 0; ch < 4; ++ch) {
-            unsigned period = row % 4 == 0 ? periods[(row / 4 + ch) % 4] : 0;
-            unsigned sample = period != 0 ? 1 : 0;
-            out.push_back(static_cast<uint8_t>((sample & 0xF0) | (period >> 8)));
-            out.push_back(static_cast<uint8_t>(period & 0xFF));
-            out.push_back(static_cast<uint8_t>((sample & 0x0F) << 4));
-            out.push_back(0);
+            if (row % 4 == 0) {
+                out.push_back(0x83); // note and instrument follow
+                out.push_back(static_cast<uint8_t>(notes[(row / 4 + ch) % 4]));
+                out.push_back(1);
+            } else {
+                out.push_back(0x80); // empty
+            }
         }
     }
-    for (unsigned i = 0; i < sampleWords * 2; ++i) {
-        out.push_back(static_cast<uint8_t>(i < sampleWords ? 100 : -100));
+    put32(out, 263);
+    out.resize(out.size() + 22, 0); // name
+    out.push_back(0);
+    put16(out, 1);                  // one sample
+    put32(out, 40);                 // sample header size
+    out.resize(out.size() + 96, 0); // every note plays sample 0
+    const unsigned points[2][2] = {{0, 64}, {40, 32}};
+    for (int i = 0; i < 12; ++i) {
+        put16(out, i < 2 ? points[i][0] : 0);
+        put16(out, i < 2 ? points[i][1] : 0);
+    }
+    out.resize(out.size() + 48, 0); // no panning envelope
+    const uint8_t counts[] = {2, 0, 1, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0};
+    out.insert(out.end(), counts, counts + sizeof counts);
+    put16(out, 256); // fade-out
+    out.resize(out.size() + 22, 0);
+    put32(out, 32);    // length
+    put32(out, 0);     // loop start
+    put32(out, 32);    // loop length
+    out.push_back(64); // volume
+    out.push_back(0);  // finetune
+    out.push_back(1);  // forward loop, 8-bit
+    out.push_back(128);
+    out.push_back(0); // relative note
+    out.push_back(0);
+    out.resize(out.size() + 22, 0);
+    int previous = 0;
+    for (int i = 0; i < 32; ++i) {
+        int value = i < 16 ? 100 : -100;
+        out.push_back(static_cast<uint8_t>(value - previous)); // delta coded
+        previous = value;
     }
     return out;
 }

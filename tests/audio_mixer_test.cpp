@@ -276,7 +276,7 @@ TEST_F(AudioMixer, FullVoiceTableStealsTheOldestOneShotNeverALoop) {
 }
 
 TEST_F(AudioMixer, VolumeZeroIsSilentAndVolumesAreSeparate) {
-    std::string path = ::testing::TempDir() + "audio_mixer_music.mod";
+    std::string path = ::testing::TempDir() + "audio_mixer_music.xm";
     ASSERT_TRUE(audiofix::writeFile(path, audiofix::makeModule()));
     hssMusic tune;
     ASSERT_EQ(tune.load(path.c_str()), 1);
@@ -323,7 +323,7 @@ TEST_F(AudioMixer, VolumeZeroIsSilentAndVolumesAreSeparate) {
 }
 
 TEST_F(AudioMixer, MusicStopsAndRestartsAndAMissingModuleIsSilent) {
-    std::string path = ::testing::TempDir() + "audio_mixer_restart.mod";
+    std::string path = ::testing::TempDir() + "audio_mixer_restart.xm";
     ASSERT_TRUE(audiofix::writeFile(path, audiofix::makeModule()));
     hssMusic tune;
     ASSERT_EQ(tune.load(path.c_str()), 1);
@@ -381,7 +381,7 @@ TEST_F(AudioMixer, ChannelsReadAndWriteTheVoiceRate) {
 // The game thread keeps calling the layer while another thread mixes, as the
 // device's audio thread does.
 TEST(AudioMixerThreads, GameCallsWhileTheAudioThreadMixes) {
-    std::string path = ::testing::TempDir() + "audio_mixer_threads.mod";
+    std::string path = ::testing::TempDir() + "audio_mixer_threads.xm";
     ASSERT_TRUE(audiofix::writeFile(path, audiofix::makeModule()));
     std::vector<uint8_t> shortWav = audiofix::makeWav(1, 16, 22050, std::vector<int>(300, 900));
     std::vector<uint8_t> loopWav = audiofix::makeWav(1, 8, 11025, {0, 255, 128, 60});

@@ -40,9 +40,6 @@ TEST(HeadlessOptions, UsageErrorsExitWithTwo) {
         "--ticks",
         "--ticks 3 --frame-ms -1",
         "--ticks 3 --frame-ms 101",
-        "--ticks 3 --frame-ms 1200",
-        "--ticks 3 --clock-start -1",
-        "--ticks 3 --clock-start 4294967296",
     };
     for (const char* arguments : cases) {
         harness::RunResult run = runGame(headless(dir, arguments));

@@ -12,16 +12,16 @@ TEST(FrameTime, ARaceFrameSpansAtMostTheLargestStep) {
     MenuStateGuard guard;
     const struct {
         uint32_t gap;
-        uint32_t frameMs;
+        uint32_t expected;
     } cases[] = {{0, 0},      {33, 33},     {100, 100},        {101, 100},
                  {1200, 100}, {60000, 100}, {0x80000000u, 100}};
     for (const auto& c : cases) {
-        lastSecondTick = platformTicks();
-        lastFrameTick = platformTicks() - c.gap;
+        race.lastSecondTick = platformTicks();
+        shell.lastFrameTick = platformTicks() - c.gap;
         measureRaceFrame();
-        EXPECT_EQ(frameMs, c.frameMs) << c.gap;
-        EXPECT_EQ(msIntoSecond, 0u) << "the race clock keeps its own count";
-        EXPECT_EQ(lastFrameTick, platformTicks());
+        EXPECT_EQ(race.frameMs, c.expected) << c.gap;
+        EXPECT_EQ(race.msIntoSecond, 0u) << "the race clock keeps its own count";
+        EXPECT_EQ(shell.lastFrameTick, platformTicks());
     }
 }
 
@@ -30,12 +30,12 @@ TEST(FrameTime, ARaceFrameSpansAtMostTheLargestStep) {
 TEST(FrameTime, ATurnHeldIntoTheFirstFrameAfterTheMenusStaysOneStep) {
     MenuStateGuard guard;
     racetest::straightRace();
-    lastFrameTick = platformTicks() - 60000;
-    lastSecondTick = platformTicks();
-    turnLeftHeld[1] = 1;
+    shell.lastFrameTick = platformTicks() - 60000;
+    race.lastSecondTick = platformTicks();
+    race.turnLeftHeld[1] = 1;
     racetest::raceFrame(0);
-    EXPECT_GT(viewSkew, 0.0f);
-    EXPECT_LT(viewSkew, 1.0f) << "a 60 s step swings the view off the road tables";
+    EXPECT_GT(race.viewSkew, 0.0f);
+    EXPECT_LT(race.viewSkew, 1.0f) << "a 60 s step swings the view off the road tables";
 }
 
 TEST(FrameTime, TheDesktopClockDropsWhatAStallAdds) {

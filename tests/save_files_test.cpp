@@ -17,6 +17,8 @@
 #include "audio/audio.h"
 #include "menu/menu.h"
 #include "platform/backend.h"
+#include "race/career.h"
+#include "race/options.h"
 #include "save/save.h"
 #include "shell/shell.h"
 #include "tests/harness.h"
@@ -50,7 +52,7 @@ TEST(SaveFiles, EachSaveWritesItsOwnTemporaryBesideTheFile) {
     SaveFolder folder;
     fs::create_directory(folder.dir / "career.dat.tmp");
     fs::create_directory(folder.dir / "settings.ini.tmp");
-    careerRace = 7;
+    career.careerRace = 7;
     saveCareer();
     saveSettings();
     char text[9];
@@ -113,8 +115,8 @@ struct Version {
 };
 
 void setVersion(const Version& v) {
-    careerRace = v.race;
-    distanceRecord = v.record;
+    career.careerRace = v.race;
+    options.distanceRecord = v.record;
 }
 
 Version makeVersion(const SaveFolder& folder, int race, int record) {
@@ -155,7 +157,7 @@ TEST(SaveFiles, KillsDuringSavesLeaveTheOldOrTheNewFile) {
                 saveSettings();
             }
         }
-        ::usleep(static_cast<useconds_t>(rng() % 6000));
+        ::usleep(static_cast<useconds_t>(rng() % 40000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);

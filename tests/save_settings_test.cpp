@@ -18,6 +18,8 @@
 #include "platform/backend.h"
 #include "race/options.h"
 #include "save/save.h"
+#include "shell/shell.h"
+#include "shell/state.h"
 #include "tests/harness.h"
 #include "tests/menu_state.h"
 
@@ -332,7 +334,7 @@ TEST(SettingsFile, ALargeFileIsReadRecordByRecordAndKept) {
     decodeRecords({});
     loadSettings();
     EXPECT_EQ(speaker.volumeSounds(), 4u);
-    EXPECT_EQ(keyBindings[Fire], 0x41);
+    EXPECT_EQ(options.keyBindings[Fire], 0x41);
     EXPECT_EQ(speaker.volumeMusics(), 8u) << "the last record counts too";
 
     writeSetting(6, 9);
@@ -353,15 +355,15 @@ TEST(SettingsFile, SavingWritesOnlyValuesInsideTheirRanges) {
         int stored;
     } cases[] = {
         {"music flag 5", [] { inGameMusic = 5; }, 8, 2},
-        {"collisions INT_MIN", [] { collisionsOn = INT32_MIN; }, 9, 2},
-        {"collisions -1", [] { collisionsOn = -1; }, 9, 2},
+        {"collisions INT_MIN", [] { options.collisionsOn = INT32_MIN; }, 9, 2},
+        {"collisions -1", [] { options.collisionsOn = -1; }, 9, 2},
         {"volume 200", [] { speaker.volumeSounds(200); }, 6, 65},
-        {"sensitivity 7.5", [] { sensitivity = 7.5f; }, 16, 2},
-        {"sensitivity NaN", [] { sensitivity = std::nanf(""); }, 17, 0},
-        {"sensitivity -0.3", [] { sensitivity = -0.3f; }, 16, 2},
-        {"record -4", [] { distanceRecord = -4; }, 12, 0},
-        {"key 0", [] { keyBindings[TurnLeft] = 0; }, 1, -10},
-        {"key -300", [] { keyBindings[TurnLeft] = -300; }, 1, -10},
+        {"options.sensitivity 7.5", [] { options.sensitivity = 7.5f; }, 16, 2},
+        {"options.sensitivity NaN", [] { options.sensitivity = std::nanf(""); }, 17, 0},
+        {"options.sensitivity -0.3", [] { options.sensitivity = -0.3f; }, 16, 2},
+        {"record -4", [] { options.distanceRecord = -4; }, 12, 0},
+        {"key 0", [] { options.keyBindings[TurnLeft] = 0; }, 1, -10},
+        {"key -300", [] { options.keyBindings[TurnLeft] = -300; }, 1, -10},
     };
     for (const Case& c : cases) {
         SaveFolder folder;
@@ -379,12 +381,12 @@ TEST(SettingsFile, SavingWritesOnlyValuesInsideTheirRanges) {
 TEST(SettingsFile, EveryReachableSensitivityComesBackAsShown) {
     MenuStateGuard guard;
     SaveFolder folder;
-    keyLeft = 0x25;
-    keyA = 0xC1;
-    menuPage = GameplayOptions;
-    inMenus = 1;
-    captureKeys = 0;
-    pendingActivation = 0;
+    shell.keyLeft = 0x25;
+    shell.keyA = 0xC1;
+    menu.menuPage = GameplayOptions;
+    menu.inMenus = 1;
+    menu.captureKeys = 0;
+    menu.pendingActivation = 0;
     // Every value the steps reach from each value a file can hold.
     std::vector<float> reached;
     std::vector<float> pending;
@@ -400,33 +402,33 @@ TEST(SettingsFile, EveryReachableSensitivityComesBackAsShown) {
             continue;
         }
         reached.push_back(v);
-        for (int key : {keyLeft, keyA}) {
-            sensitivity = v;
-            menuCursor = 0;
+        for (int key : {shell.keyLeft, shell.keyA}) {
+            options.sensitivity = v;
+            menu.menuCursor = 0;
             menuKeyDown(key);
-            pending.push_back(sensitivity);
+            pending.push_back(options.sensitivity);
         }
     }
     int mended = 0;
     for (float v : reached) {
         setOptions();
-        sensitivity = v;
+        options.sensitivity = v;
         saveSettings();
-        sensitivity = 0.5f;
+        options.sensitivity = 0.5f;
         loadSettings();
         long shown = std::lround(static_cast<double>(v) * 10);
-        EXPECT_EQ(std::lround(static_cast<double>(sensitivity) * 10), shown) << v;
+        EXPECT_EQ(std::lround(static_cast<double>(options.sensitivity) * 10), shown) << v;
         mended += static_cast<int>(static_cast<long>(static_cast<double>(v) * 10) != shown);
     }
     EXPECT_GT(mended, 0) << "some reachable values sit just below their tenth";
     // The case players met: two steps down from 1.0.
-    sensitivity = 1.0f;
-    menuCursor = 0;
-    menuKeyDown(keyLeft);
-    menuKeyDown(keyLeft);
+    options.sensitivity = 1.0f;
+    menu.menuCursor = 0;
+    menuKeyDown(shell.keyLeft);
+    menuKeyDown(shell.keyLeft);
     saveSettings();
     loadSettings();
-    EXPECT_EQ(sensitivity, 0.8f);
+    EXPECT_EQ(options.sensitivity, 0.8f);
 }
 
 // A file the game cannot read may hold the player's keys: it is kept, the
@@ -450,7 +452,7 @@ TEST(SettingsFile, AnUnreadableFileIsNeverReplaced) {
             ::_exit(3);
         }
         loadSettings();
-        bool defaults = speaker.volumeSounds() == 32 && keyBindings[Fire] == Unbound;
+        bool defaults = speaker.volumeSounds() == 32 && options.keyBindings[Fire] == Unbound;
         setOptions();
         saveSettings();
         writeSetting(6, 2);

@@ -83,6 +83,10 @@ void clearRaceState() {
         race.turnRightHeld[j] = 0;
         race.objectRow[j] = 0;
         race.objectX[j] = 0;
+        // A split of an earlier race must not show on this race's board.
+        race.splitMinutes[j] = 0;
+        race.splitSeconds[j] = 0;
+        race.splitHundredths[j] = 0;
     }
     race.styleState = 0;
     race.viewStart = 0;
@@ -162,6 +166,10 @@ void startRace(int type, int seed, int length, int environmentChoice) {
     race.steerRate = 0;
     race.brakeHeld = 0;
     race.raceBoosts = 3;
+    // No ghosts of the page left before the race when the menus come back.
+    for (int& slide : menu.plateSlide) {
+        slide = 1000;
+    }
     prepareTrackAndEnvironment(environmentChoice);
     if (race.raceType != 0) {
         buildRing();

@@ -5,6 +5,7 @@
 #include "gfx/layout.h"
 #include "menu/menu.h"
 #include "menu/state.h"
+#include "race/simulation.h"
 #include "shell/shell.h"
 #include "tests/menu_state.h"
 
@@ -137,6 +138,22 @@ TEST_F(MenuFrame, PageSwitchAnimationLastsFourFrames) {
     drawMenuFrame();
     for (int j = 0; j < 5; ++j) {
         EXPECT_EQ(menu.plateSlide[j], 1000);
+    }
+}
+
+// The page a race was started from comes back without the split-apart
+// ghosts of its own plates.
+TEST_F(MenuFrame, NoGhostsAfterARace) {
+    useLayout(240, 320, 120, 0);
+    goToPage(PracticeMenu, 0);
+    for (int i = 0; i < 5; ++i) {
+        drawMenuFrame();
+    }
+    ASSERT_LE(menu.plateSlide[0], 5) << "a static page with plates has drawn its ghost speeds";
+    options.keyBindings[Fire] = 70;
+    startRace(0, -1, 1000, 0);
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(menu.plateSlide[j], 1000) << "row " << j;
     }
 }
 

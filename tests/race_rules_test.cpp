@@ -6,6 +6,7 @@
 #include "race/career.h"
 #include "race/race.h"
 #include "race_fixture.h"
+#include "render/render.h"
 
 using racetest::straightRace;
 
@@ -236,4 +237,29 @@ TEST(RaceRules, noCheckpointBeyondTheFinish) {
     EXPECT_EQ(race.checkpointWave, 4);
     EXPECT_EQ(race.passOrder[2], 0);
     EXPECT_EQ(race.passOrder[1], 1);
+}
+
+TEST(RaceRules, boardForgetsTheSplitsOfTheRaceBefore) {
+    // The race before: the player passed a checkpoint at 1:30.
+    straightRace();
+    splitMinutes[1] = 1;
+    splitSeconds[1] = 30;
+    splitHundredths[1] = 40;
+    practiceRace(0);
+    // This race: the opponents have reached the second checkpoint before the
+    // player reaches the first one, so the player records no split there.
+    raceSeconds = 0;
+    raceMinutes = 1;
+    checkpointWave = 2;
+    for (int j = 2; j <= 5; ++j) {
+        passOrder[j] = j - 2;
+    }
+    shipSegment[1] = raceLength / 4 + 1;
+    checkpointTest(1);
+    viewStart = raceLength / 4 + 3;
+    EXPECT_EQ(checkpointBoardShown(), 0);
+    for (int j = 1; j <= 5; ++j) {
+        EXPECT_EQ(splitMinutes[j] * 6000 + splitSeconds[j] * 100 + splitHundredths[j], 0)
+            << "slot " << j;
+    }
 }

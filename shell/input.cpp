@@ -14,7 +14,7 @@ namespace {
 constexpr int bindingCount = 7;
 
 // Keys the device sends alongside others (return, shift, left Windows key,
-// F21); they are not presses at all, not even for the stray-key count.
+// F21): they only restart the stray-key count.
 bool ignoredKey(int k) {
     return k == 13 || k == 16 || k == 91 || k == 132;
 }
@@ -131,12 +131,13 @@ void startCapture() {
 }
 
 void keyDownMessage(int k) {
+    // Any press but a stray one in a race restarts the stray-key count,
+    // the ignored keys included.
+    if (ignoredKey(k) || menu.captureKeys != 0 || menu.inMenus != 0 || boundToAny(k)) {
+        shell.strayKeyReset = 1;
+    }
     if (ignoredKey(k)) {
         return;
-    }
-    // Any press but a stray one in a race restarts the stray-key count.
-    if (menu.captureKeys != 0 || menu.inMenus != 0 || boundToAny(k)) {
-        shell.strayKeyReset = 1;
     }
     if (menu.captureKeys != 0) {
         captureKey(k);

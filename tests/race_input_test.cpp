@@ -159,7 +159,14 @@ TEST(RaceInput, strayKeysEscapeTheRace) {
         bool left;
     };
     const Case cases[] = {
-        {1, {90, 91, 90, 90, 90, 90}, true}, // 91 is ignored, even by the count
+        // The ignored keys (91, Shift 16, 13, 132) restart the count like any
+        // other press, and do nothing else.
+        {1, {90, 91, 90, 90, 90, 90}, false},
+        {1, {90, 91, 90, 90, 90, 90, 90}, true},
+        {1, {90, 90, 90, 16, 90, 90, 90, 90}, false},
+        {1, {90, 90, 90, 16, 90, 90, 90, 90, 90}, true},
+        {0, {13, 90, 90, 90, 90}, false},
+        {0, {132, 90, 90, 90, 90, 90}, true},
         {1, {90, 90, 90, 90}, false},
         {1, {90, 90, 90, 90, 90}, true},
         {0, {90, 90, 90, 90}, true}, // nothing pressed since start-up

@@ -27,6 +27,11 @@ bool compact() {
     return layout.layoutShift != 0;
 }
 
+// The clock stays at 00:00 through the countdown (seconds -4..-1).
+int shownSeconds() {
+    return race.raceSeconds < 0 ? 0 : race.raceSeconds;
+}
+
 void whiteDigit(int x, int y, int digit) {
     drawGlyph(x, y, 11, 255, 255, 255, digit);
 }
@@ -151,8 +156,8 @@ void defaultHud() {
     drawText(cx, 279, ":", 1, 255, 255, 255);
     whiteDigit(cx - 25, 280, race.raceMinutes / 10);
     whiteDigit(cx - 15, 280, race.raceMinutes % 10);
-    whiteDigit(cx + 5, 280, race.raceSeconds / 10);
-    whiteDigit(cx + 15, 280, race.raceSeconds % 10);
+    whiteDigit(cx + 5, 280, shownSeconds() / 10);
+    whiteDigit(cx + 15, 280, shownSeconds() % 10);
     if (race.raceType == 1) {
         digits(race.playerDistance, 5, cx - 26, 10, 302);
     } else {
@@ -164,7 +169,8 @@ void defaultHud() {
     blitKeyed(backBuffer, 165, 275, 70, 40, img(228), colourKey, 0, 0);
     blitKeyed(backBuffer, 165, 275, static_cast<int>(race.shipStep[1] * 5.0f + 7.0f), 40, img(227),
               colourKey, 0, 0);
-    const int v = static_cast<int>(race.shipStep[1] * 31.0f);
+    // Three digits: a boosted ship past 999 shows 999, not letters.
+    const int v = static_cast<int>(std::min(race.shipStep[1] * 31.0f, 999.0f));
     drawGlyph(186, 288, 11, 0, 0, 0, v / 100);
     drawGlyph(196, 288, 11, 0, 0, 0, (v % 100) / 10);
     drawGlyph(206, 288, 11, 0, 0, 0, v % 10);
@@ -183,8 +189,8 @@ void compactHud() {
     drawText(cx - layout.layoutShift / 4, 206, ":", 1, 255, 255, 255);
     whiteDigit(cx - 30, 206, race.raceMinutes / 10);
     whiteDigit(cx - 20, 206, race.raceMinutes % 10);
-    whiteDigit(cx + 0, 206, race.raceSeconds / 10);
-    whiteDigit(cx + 10, 206, race.raceSeconds % 10);
+    whiteDigit(cx + 0, 206, shownSeconds() / 10);
+    whiteDigit(cx + 10, 206, shownSeconds() % 10);
     if (race.raceType == 1) {
         digits(race.playerDistance, 5, 125, 10, 206);
     } else {

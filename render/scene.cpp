@@ -1,5 +1,7 @@
 // The race scene: backdrop and panorama, road, shadows, ships with their
 // hover and engine glows, the missile, explosions, then the HUD layers.
+#include <algorithm>
+
 #include "audio/audio.h"
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
@@ -68,8 +70,9 @@ void playerShip() {
     }
     const int b = race.boostFrames;
     const int blink = race.brakeHeld && race.msIntoSecond % 500 < 250 ? 1 : 0;
-    const int green = 255 - 4 * b - 118 * blink;
-    const int blue = 255 - 4 * b - 255 * blink;
+    // Boost and brake together would take the channels below 0.
+    const int green = std::max(255 - 4 * b - 118 * blink, 0);
+    const int blue = std::max(255 - 4 * b - 255 * blink, 0);
     const int l = race.turnLeftHeld[1];
     const int r = race.turnRightHeld[1];
     const ExhaustRow& e = exhaust(career.shipIndex);
@@ -119,7 +122,8 @@ void opponents(int first, int last) {
         }
         const bool hitShowing = race.missileHitFrames % 10 == k;
         contactTests(k, playerHover, h);
-        if (hitShowing) {
+        // A hit ship that has left the view has no place to explode at.
+        if (hitShowing && race.objectRow[k] != 0) {
             blitKeyed(backBuffer, race.objectX[k] - 28, race.objectRow[k] - 28, 56, 56, img(216),
                       colourKey, 0, 56 * (race.missileHitFrames / 10));
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <string>
 #include <vector>
 
 #include "gfx/gfx.h"
@@ -135,6 +136,81 @@ class RenderTest : public ::testing::Test {
         }
         return n;
     }
+};
+
+// A font of one-pixel-wide glyphs whose character code is written in ink
+// coverage, high half in the glyph's top row and low half below it, so the
+// text a drawText or drawGlyph call chose can be read back from the pixels.
+class GlyphReader {
+  public:
+    GlyphReader() {
+        for (int ch = 0; ch < 128; ++ch) {
+            savedStart[ch] = glyphStart[ch];
+            savedWidth[ch] = glyphWidth[ch];
+            glyphStart[ch] = ch;
+            glyphWidth[ch] = 1;
+        }
+        savedFont = fontImage;
+        fontImage = const_cast<Image*>(picture(128, 14, [](int x, int y) {
+            return static_cast<uint16_t>(y == 0 ? (x >> 4) + 1 : (y == 1 ? (x & 15) + 1 : 0));
+        }));
+    }
+    ~GlyphReader() {
+        for (int ch = 0; ch < 128; ++ch) {
+            glyphStart[ch] = savedStart[ch];
+            glyphWidth[ch] = savedWidth[ch];
+        }
+        fontImage = savedFont;
+    }
+    GlyphReader(const GlyphReader&) = delete;
+    GlyphReader& operator=(const GlyphReader&) = delete;
+
+    // The character drawn in column x with its top at row y, in colour
+    // (r, g, b) over background bg: '\0' when nothing was drawn, '#' when
+    // the pixels are no glyph of this font.
+    static char at(int x, int y, int r, int g, int b, uint16_t bg) {
+        const int high = level(x, y, r, g, b, bg);
+        const int low = level(x, y + 1, r, g, b, bg);
+        if (high == 0 && low == 0) {
+            return '\0';
+        }
+        return high > 0 && low > 0 ? static_cast<char>((high - 1) * 16 + low - 1) : '#';
+    }
+    // The glyph drawGlyph put in the 11-pixel cell at (x, y).
+    static char cell(int x, int y, int r, int g, int b, uint16_t bg) {
+        return at(x + 5, y, r, g, b, bg);
+    }
+    // Every character drawn on the row with its top at y, left to right.
+    static std::string line(int y, int r, int g, int b, uint16_t bg, int width = 240) {
+        std::string text;
+        for (int x = 0; x < width; ++x) {
+            const char c = at(x, y, r, g, b, bg);
+            if (c != '\0') {
+                text += c;
+            }
+        }
+        return text;
+    }
+
+  private:
+    static uint16_t pixel(int x, int y) {
+        return backBuffer.pixels[static_cast<intptr_t>(x) * backBuffer.xStep +
+                                 static_cast<intptr_t>(y) * backBuffer.yStep];
+    }
+    // The coverage 1..16 of the ink at (x, y), 0 for none or unknown.
+    static int level(int x, int y, int r, int g, int b, uint16_t bg) {
+        const uint16_t seen = pixel(x, y);
+        for (int k = 1; k <= 16; ++k) {
+            if (seen != bg &&
+                blendTint(backBuffer, static_cast<uint16_t>(k), bg, r, g, b) == seen) {
+                return k;
+            }
+        }
+        return 0;
+    }
+    int32_t savedStart[128];
+    int32_t savedWidth[128];
+    Image* savedFont;
 };
 
 } // namespace rendertest

@@ -1,6 +1,7 @@
 // The race scene: explosion and missile-hit frame sequences, the countdown
 // and start banner, the checkpoint board's window, hover and boost counters,
 // the panorama scroll and the record code.
+#include <string>
 #include <unordered_set>
 
 #include "gfx/layout.h"
@@ -237,3 +238,99 @@ TEST_F(RenderScene, RecordCodeIdentifiesTheDistance) {
 }
 
 } // namespace
+
+TEST_F(RenderScene, SpeedFigureShowsAtMost999) {
+    rendertest::GlyphReader font;
+    struct Case {
+        float step;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "000"}, {3, "093"}, {32, "992"}, {33, "999"}, {40, "999"}, {1000, "999"},
+    };
+    for (const Case& c : cases) {
+        race.shipStep[1] = c.step;
+        fill(0xFFFF);
+        drawRaceHud();
+        std::string seen;
+        for (int x : {186, 196, 206}) {
+            seen += rendertest::GlyphReader::cell(x, 288, 0, 0, 0, 0xFFFF);
+        }
+        EXPECT_EQ(seen, c.shown) << "shipStep " << c.step;
+    }
+}
+
+TEST_F(RenderScene, ClockShowsNoNegativeSecondsDuringTheCountdown) {
+    rendertest::GlyphReader font;
+    struct Case {
+        int seconds, minutes;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {-4, 0, "0000"}, {-3, 0, "0000"}, {-2, 0, "0000"}, {-1, 0, "0000"},
+        {0, 0, "0000"},  {7, 0, "0007"},  {59, 0, "0059"}, {5, 2, "0205"},
+    };
+    struct Screen {
+        int centre, shift, row;
+        int xs[4];
+    };
+    const Screen screens[] = {{120, 0, 280, {95, 105, 125, 135}}, {88, 20, 206, {58, 68, 88, 98}}};
+    for (const Screen& l : screens) {
+        layout.centerX = l.centre;
+        layout.layoutShift = l.shift;
+        for (const Case& c : cases) {
+            race.raceSeconds = c.seconds;
+            race.raceMinutes = c.minutes;
+            fill(0x0000);
+            drawRaceHud();
+            std::string seen;
+            for (int x : l.xs) {
+                seen += rendertest::GlyphReader::cell(x, l.row, 255, 255, 255, 0x0000);
+            }
+            EXPECT_EQ(seen, c.shown) << c.minutes << ":" << c.seconds << " shift " << l.shift;
+        }
+    }
+}
+
+TEST_F(RenderScene, GlowChannelsStayInRangeAtBoostAndBrake) {
+    install(261, uniform(32, 32, 0x001F));
+    struct Case {
+        int boost;
+        int brake;
+        int green, blue; // the glow's tint
+    };
+    const Case cases[] = {
+        {0, 0, 255, 255}, {50, 0, 55, 55}, {0, 1, 137, 0},
+        {30, 1, 17, 0},   {40, 1, 0, 0},   {50, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        race.boostFrames = c.boost;
+        race.brakeHeld = c.brake;
+        race.msIntoSecond = 100; // the brake blink is on
+        fill(rendertest::backdropColour);
+        drawRaceScene();
+        const uint16_t glow =
+            blendTint(backBuffer, 0x001F, rendertest::backdropColour, 255, c.green, c.blue);
+        EXPECT_GT(count(glow, 0, 240, 150, 256), 0) << "boost " << c.boost << " brake " << c.brake;
+    }
+}
+
+TEST_F(RenderScene, ExplosionOfAShipThatLeftTheViewIsNotDrawn) {
+    install(216, numberedExplosion());
+    // Opponent 2 was hit and has fallen behind the player: it is not
+    // projected, and objectX keeps its last place on the road.
+    race.shipSegment[2] = 9;
+    race.shipDistance[2] = 9;
+    race.objectX[2] = 120;
+    race.missileHitFrames = 62;
+    fill(rendertest::backdropColour);
+    drawRaceScene();
+    EXPECT_EQ(race.missileHitFrames, 52) << "its explosion frames still run";
+    int drawn = 0;
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            drawn += frameSeen(at(x, y)) >= 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(drawn, 0);
+}

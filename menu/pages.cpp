@@ -34,7 +34,7 @@ const PageText pageTexts[] = {
       "Return to the"},
      {"and race!", "will you resist ?", "between you and him", "want to race with", "main menu"}},
     {CareerMenu,
-     {"Chanpionships", "Single race", "Single pursuit", "Garage", "Back"},
+     {"Championships", "Single race", "Single pursuit", "Garage", "Back"},
      {nullptr, "In this mode you", "In this mode you", "Choose your ship", "Return to the"},
      {nullptr, "can win a lot!", "can win a lot!", "and set up items", "main menu"}},
     {SettingsMenu,
@@ -131,7 +131,7 @@ void drawAbout() {
     line(116, "Graphics : ", "Lena Vogt");
     line(131, nullptr, "Tomas Reyes");
     line(146, nullptr, "Ines Barral");
-    line(171, "Testers : ", "Hugo Lambert");
+    line(171, "Testers : ", "Hugo Lind");
     line(186, nullptr, "Maya Kern");
     line(194, nullptr, ". . .");
     centredText(219 - shift, "Thanks for playing!");

@@ -275,34 +275,39 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
         g.rNext = g.r + stepR;
         const int absL = std::abs(static_cast<int>(g.lNext) - static_cast<int>(g.l));
         const int absR = std::abs(static_cast<int>(g.rNext) - static_cast<int>(g.r));
-        // Zone 528 measures its steps outward and works only on visible rows.
-        const bool painted = !along || g.sy <= layout.viewBottom;
-        if (painted) {
-            g.sL = along ? static_cast<int>(g.l) - static_cast<int>(g.lNext) : absL;
-            g.sR = along ? static_cast<int>(g.rNext) - static_cast<int>(g.r) : absR;
-            g.w = static_cast<int>(g.r - g.l);
-            if (along) {
+        const bool painted = g.sy <= layout.viewBottom;
+        // Zone 528 measures its steps outward.
+        g.sL = along ? static_cast<int>(g.l) - static_cast<int>(g.lNext) : absL;
+        g.sR = along ? static_cast<int>(g.rNext) - static_cast<int>(g.r) : absR;
+        g.w = static_cast<int>(g.r - g.l);
+        if (along) {
+            // Its size unit shrinks only on the rows of the view; the walls
+            // below it keep the last one.
+            if (painted) {
                 measure -= measureStep;
-                g.f = static_cast<float>(0.2 * static_cast<double>(measure));
-            } else if (g.look->sizeUnit == SizeUnit::PlusHalf) {
-                g.f = static_cast<float>(static_cast<double>(g.w) * 0.19 + 0.5);
-            } else {
-                g.f = static_cast<float>(static_cast<double>(g.w) * 0.19);
             }
-            g.v =
-                rowTextureTable[textureRow][y - farRow < textureRow ? y - farRow : textureRow - 1];
-            if (g.look->tunnel == Tunnel::Cut && segment == 17 && y == farRow) {
-                farSizeUnit = static_cast<int>(g.f);
-            }
-            if (g.sy <= layout.viewBottom) {
-                paintRoad(g);
-                paintVerges(g);
-            }
-            paintWalls(g);
-            structuresOnRow(g);
-            captureObjects(g);
-            g.wLast = g.w;
+            g.f = static_cast<float>(0.2 * static_cast<double>(measure));
+        } else if (g.look->sizeUnit == SizeUnit::PlusHalf) {
+            g.f = static_cast<float>(static_cast<double>(g.w) * 0.19 + 0.5);
+        } else {
+            g.f = static_cast<float>(static_cast<double>(g.w) * 0.19);
         }
+        g.v = rowTextureTable[textureRow][y - farRow < textureRow ? y - farRow : textureRow - 1];
+        if (g.look->tunnel == Tunnel::Cut && segment == 17 && y == farRow) {
+            farSizeUnit = static_cast<int>(g.f);
+        }
+        if (painted) {
+            paintRoad(g);
+            paintVerges(g);
+        }
+        // Walls, barriers and tunnel parts rise above their row, so rows
+        // below the view still show them; the blitters clip the rest.
+        paintWalls(g);
+        structuresOnRow(g);
+        if (painted || !along) {
+            captureObjects(g);
+        }
+        g.wLast = g.w;
         g.l = g.lNext;
         g.r = g.rNext;
         if (segment == 0 && g.sy > layout.viewBottom && g.l - static_cast<float>(absL) < 0.0f &&

@@ -313,3 +313,21 @@ TEST_F(RenderSegment, RoadsideSprites) {
 }
 
 } // namespace
+
+TEST_F(RenderSegment, Zone528WallsRiseFromRowsBelowTheView) {
+    const uint16_t barrier = 0x7BEF;
+    install(326, uniform(200, 100, barrier));
+    environment = 5;
+    // The nearest segment, rows 230..299, its left edge moving outward going
+    // down (60 -> 20) and on screen. The barrier strips of the rows below
+    // the view's bottom (256) rise into it and close the side of the road.
+    renderSegment(20, 230, 60, 300, 220, 180, 0);
+    for (int y = 246; y <= 256; ++y) {
+        const int edge = static_cast<int>(60.0f - 40.0f * static_cast<float>(y - 230) / 70.0f);
+        int gaps = 0;
+        for (int x = 4; x < edge - 1; ++x) {
+            gaps += at(x, y) != barrier ? 1 : 0;
+        }
+        EXPECT_EQ(gaps, 0) << "row " << y;
+    }
+}

@@ -14,10 +14,12 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -31,11 +33,14 @@ struct GoldenRun {
     const char* name;
     const char* device;
     int environment;
+    int extraTick = 0; // one more shot, 0: none
 };
 
+// Zone 528 at 120: the boost on a bend, where the barrier strips of the rows
+// below the view close the side of the road.
 const GoldenRun runs[] = {
     {"ornixan", "240x320", 0},     {"dakhonhill", "240x320", 1}, {"sulfonys", "240x320", 2},
-    {"zeroxan", "240x320", 3},     {"midwest", "240x320", 4},    {"zone528", "240x320", 5},
+    {"zeroxan", "240x320", 3},     {"midwest", "240x320", 4},    {"zone528", "240x320", 5, 120},
     {"scifloor", "240x320", 6},    {"the-earth", "240x320", 7},  {"salthiem", "240x320", 8},
     {"winter-park", "240x320", 9}, {"compact", "176x220", 1},    {"square", "240x240", 5},
 };
@@ -43,6 +48,14 @@ const GoldenRun runs[] = {
 // Ticks after the key capture ends: the grid during the countdown, the boost
 // and the missile, and a later stretch of road.
 const int shotTicks[] = {40, 140, 330};
+
+std::vector<int> ticksOf(const GoldenRun& run) {
+    std::vector<int> ticks(std::begin(shotTicks), std::end(shotTicks));
+    if (run.extraTick != 0) {
+        ticks.push_back(run.extraTick);
+    }
+    return ticks;
+}
 
 // Practice, normal race, the track of `environment`, then the seven race
 // keys; returns the tick at which the last key is bound.
@@ -121,17 +134,18 @@ TEST(RenderGolden, ScriptedRaceFrames) {
         const int start = writeScript(dir / "input.txt", run.environment);
         std::string shots;
         int last = 0;
-        for (int t : shotTicks) {
+        const std::vector<int> ticks = ticksOf(run);
+        for (int t : ticks) {
             shots += " --shot " + std::to_string(start + t) + ":'" +
                      dir / (std::to_string(t) + ".png") + "'";
-            last = start + t;
+            last = std::max(last, start + t);
         }
         const harness::RunResult result =
             harness::runGame("--headless --ticks " + std::to_string(last + 1) + " --device " +
                              run.device + " --clock-start 1000 --frame-ms 33 --game-dir '" +
                              dir / "game" + "' --input '" + dir / "input.txt" + "'" + shots);
         ASSERT_EQ(result.exitCode, 0) << run.name << ": " << result.errors;
-        for (int t : shotTicks) {
+        for (int t : ticks) {
             const std::string png = dir / (std::to_string(t) + ".png");
             const std::string key = std::string(run.name) + "@" + std::to_string(t);
             const uint64_t h = pixelHash(png);

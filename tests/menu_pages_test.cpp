@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "render_fixture.h"
-// After the fixture, which brings the menu header pages.h builds on.
+// After the menu header, which pages.h builds on.
+#include "menu/menu.h"
 #include "menu/pages.h"
+#include "menu/state.h"
 
 namespace {
 
@@ -37,8 +39,8 @@ class MenuPages : public RenderTest {
 
 TEST_F(MenuPages, CareerItemsAreSpelledRight) {
     GlyphReader font;
-    menuPage = CareerMenu;
-    menuCursor = 4;
+    menu.menuPage = CareerMenu;
+    menu.menuCursor = 4;
     const char* const items[5] = {"Championships", "Single race", "Single pursuit", "Garage",
                                   "Back"};
     for (int j = 0; j < 5; ++j) {
@@ -52,16 +54,16 @@ TEST_F(MenuPages, CareerItemsAreSpelledRight) {
 TEST_F(MenuPages, CreditsFitEveryLayout) {
     loadFont(1);
     ASSERT_NE(fontImage, nullptr);
-    struct Layout {
+    struct Screen {
         int width, height, centre, shift;
     };
-    const Layout layouts[] = {{240, 320, 120, 0}, {240, 240, 120, 0}, {176, 220, 88, 20}};
-    for (const Layout& l : layouts) {
-        screenWidth = l.width;
-        screenHeight = l.height;
-        centerX = l.centre;
-        layoutShift = l.shift;
-        menuPage = AboutPage;
+    const Screen screens[] = {{240, 320, 120, 0}, {240, 240, 120, 0}, {176, 220, 88, 20}};
+    for (const Screen& l : screens) {
+        layout.screenWidth = l.width;
+        layout.screenHeight = l.height;
+        layout.centerX = l.centre;
+        layout.layoutShift = l.shift;
+        menu.menuPage = AboutPage;
         fill(0x0000);
         drawPageContent();
         int rightmost = -1;

@@ -242,24 +242,25 @@ TEST(RaceRules, noCheckpointBeyondTheFinish) {
 TEST(RaceRules, boardForgetsTheSplitsOfTheRaceBefore) {
     // The race before: the player passed a checkpoint at 1:30.
     straightRace();
-    splitMinutes[1] = 1;
-    splitSeconds[1] = 30;
-    splitHundredths[1] = 40;
+    race.splitMinutes[1] = 1;
+    race.splitSeconds[1] = 30;
+    race.splitHundredths[1] = 40;
     practiceRace(0);
     // This race: the opponents have reached the second checkpoint before the
     // player reaches the first one, so the player records no split there.
-    raceSeconds = 0;
-    raceMinutes = 1;
-    checkpointWave = 2;
+    race.raceSeconds = 0;
+    race.raceMinutes = 1;
+    race.checkpointWave = 2;
     for (int j = 2; j <= 5; ++j) {
-        passOrder[j] = j - 2;
+        race.passOrder[j] = j - 2;
     }
-    shipSegment[1] = raceLength / 4 + 1;
+    race.shipSegment[1] = race.raceLength / 4 + 1;
     checkpointTest(1);
-    viewStart = raceLength / 4 + 3;
+    race.viewStart = race.raceLength / 4 + 3;
     EXPECT_EQ(checkpointBoardShown(), 0);
     for (int j = 1; j <= 5; ++j) {
-        EXPECT_EQ(splitMinutes[j] * 6000 + splitSeconds[j] * 100 + splitHundredths[j], 0)
+        EXPECT_EQ(
+            race.splitMinutes[j] * 6000 + race.splitSeconds[j] * 100 + race.splitHundredths[j], 0)
             << "slot " << j;
     }
 }

@@ -317,7 +317,7 @@ TEST_F(RenderSegment, RoadsideSprites) {
 TEST_F(RenderSegment, Zone528WallsRiseFromRowsBelowTheView) {
     const uint16_t barrier = 0x7BEF;
     install(326, uniform(200, 100, barrier));
-    environment = 5;
+    race.environment = 5;
     // The nearest segment, rows 230..299, its left edge moving outward going
     // down (60 -> 20) and on screen. The barrier strips of the rows below
     // the view's bottom (256) rise into it and close the side of the road.

@@ -36,7 +36,7 @@ double nowUs() {
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
-double median(std::vector<double>& v) {
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
@@ -129,6 +129,13 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
     // took the processor away counts as an outlier, not as a tenth of the
     // total.
     std::vector<double> sims, frames, presents, copies;
+    // What reading the clock itself costs, taken off every interval.
+    std::vector<double> empty;
+    for (int i = 0; i < 1000; ++i) {
+        double t0 = nowUs();
+        empty.push_back(nowUs() - t0);
+    }
+    const double clock = median(empty);
     for (auto _ : state) {
         gameSrand(1234);
         startRace(0, -1, 1000, environment);
@@ -148,10 +155,10 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
                 benchmark::ClobberMemory();
             }
             double t4 = nowUs();
-            sims.push_back(t1 - t0);
-            frames.push_back(t2 - t0);
-            presents.push_back(t3 - t2);
-            copies.push_back((t4 - t3) / copyBatch);
+            sims.push_back(t1 - t0 - clock);
+            frames.push_back(t2 - t0 - clock);
+            presents.push_back(t3 - t2 - clock);
+            copies.push_back((t4 - t3 - clock) / copyBatch);
         }
         key(MsgKeyUp, 38);
     }
@@ -164,6 +171,7 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
     state.counters["memcpy_us"] = copy;
     state.counters["frame_x_memcpy"] = frame / copy;
     state.counters["present_x_memcpy"] = present / copy;
+    state.counters["clock_us"] = clock;
 }
 
 long residentKb() {

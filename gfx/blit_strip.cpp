@@ -120,25 +120,30 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
     }
     int64_t left = x;
     int32_t top = y > 0 ? y : 0;
-    for (int32_t i = 0; i < rows; ++i) {
+    // A row wholly inside the clip width and the straight run (most rows of
+    // the wall strips on screen) is one short copy.
+    uint16_t* rowStart = gfx::pixelAt(dst, 0, top);
+    for (int32_t i = 0; i < rows; ++i, rowStart += dst.yStep, left += shift) {
         const uint16_t* source = sourceRow(img, walk.take());
-        uint16_t* d = gfx::pixelAt(dst, 0, top + i);
+        if (straight == n && left >= 0 && left + n <= clipWidth) {
+            gfx::runLoop(rowStart + left * dst.xStep, dst.xStep, source + srcX, n, op);
+            continue;
+        }
         int64_t first = left < 0 ? -left : 0;
         int64_t end = clipWidth - left < n ? clipWidth - left : n;
         int64_t runEnd = end < straight ? end : straight;
         if (first < runEnd) {
-            gfx::runLoop(d + (left + first) * dst.xStep, dst.xStep, source + srcX + first,
+            gfx::runLoop(rowStart + (left + first) * dst.xStep, dst.xStep, source + srcX + first,
                          static_cast<int>(runEnd - first), op);
         }
         int32_t c = column;
         for (int32_t j = straight; j < end; ++j) {
             if (j >= first) {
-                uint16_t* p = d + (left + j) * dst.xStep;
+                uint16_t* p = rowStart + (left + j) * dst.xStep;
                 *p = op(source[gfx::clampIndex(c, img->width)], *p);
             }
             c += steps != nullptr ? gfx::stepEntry(steps, stored, j) : 1;
         }
-        left += shift;
     }
     return 1;
 }

@@ -167,19 +167,30 @@ template <class F> inline int withTint(const Surface& dst, int r, int g, int b, 
 }
 
 // A short row copy without a call: two overlapping moves cover any length
-// up to twice their size (wall strips are a few pixels wide).
+// up to twice their size (wall strips are a few pixels wide). Both halves are
+// loaded before either is stored.
+template <class Chunk> inline void copyEnds(uint16_t* d, const uint16_t* s, int n) {
+    constexpr int pixels = static_cast<int>(sizeof(Chunk) / sizeof(uint16_t));
+    Chunk head, tail;
+    std::memcpy(&head, s, sizeof(Chunk));
+    std::memcpy(&tail, s + (n - pixels), sizeof(Chunk));
+    std::memcpy(d, &head, sizeof(Chunk));
+    std::memcpy(d + (n - pixels), &tail, sizeof(Chunk));
+}
+
+struct Chunk16 {
+    uint64_t low, high;
+};
+
 inline void copyRun(uint16_t* d, const uint16_t* s, int n) {
     if (n > 16) {
         std::memcpy(d, s, static_cast<size_t>(n) * sizeof(uint16_t));
     } else if (n >= 8) {
-        std::memcpy(d, s, 16);
-        std::memcpy(d + n - 8, s + n - 8, 16);
+        copyEnds<Chunk16>(d, s, n);
     } else if (n >= 4) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + n - 4, s + n - 4, 8);
+        copyEnds<uint64_t>(d, s, n);
     } else if (n >= 2) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + n - 2, s + n - 2, 4);
+        copyEnds<uint32_t>(d, s, n);
     } else if (n == 1) {
         d[0] = s[0];
     }

@@ -6,7 +6,162 @@
 
 #include "gfx/pixel.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#define GFX_SHUFFLE_GATHER 1
+#endif
+
 namespace {
+
+// Gathering one source row through a column map. Where eight destination
+// pixels come from eight consecutive source pixels (any enlargement), one
+// load and one byte shuffle make all eight; elsewhere they are read one by
+// one.
+struct Gather {
+    const uint16_t* map;
+    int32_t count;
+    int32_t chunks; // whole groups of eight
+    int32_t bases[gfx::maxRun / 8];
+    bool shuffled[gfx::maxRun / 8];
+    alignas(16) uint8_t masks[gfx::maxRun / 8][16];
+
+    void prepare(const uint16_t* columns, int32_t n) {
+        map = columns;
+        count = n;
+        chunks = n / 8;
+        for (int32_t c = 0; c < chunks; ++c) {
+            const uint16_t* m = columns + 8 * c;
+            bases[c] = m[0];
+            shuffled[c] = m[7] - m[0] <= 7;
+            for (int i = 0; i < 8 && shuffled[c]; ++i) {
+                masks[c][2 * i] = static_cast<uint8_t>(2 * (m[i] - m[0]));
+                masks[c][2 * i + 1] = static_cast<uint8_t>(2 * (m[i] - m[0]) + 1);
+            }
+        }
+    }
+};
+
+#ifdef GFX_SHUFFLE_GATHER
+// Every whole group of eight: shuffled where the group allows it and its
+// eight-pixel load stays inside the image (end: one past its last pixel).
+__attribute__((target("ssse3"))) void shuffleGather(const Gather& g, uint16_t* out,
+                                                    const uint16_t* source, const uint16_t* end) {
+    for (int32_t c = 0; c < g.chunks; ++c) {
+        const uint16_t* from = source + g.bases[c];
+        if (g.shuffled[c] && from + 8 <= end) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            __m128i m = _mm_load_si128(reinterpret_cast<const __m128i*>(g.masks[c]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * c), _mm_shuffle_epi8(v, m));
+        } else {
+            for (int i = 0; i < 8; ++i) {
+                out[8 * c + i] = source[g.map[8 * c + i]];
+            }
+        }
+    }
+}
+
+bool hasShuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3") != 0;
+    return has;
+}
+#endif
+
+void gatherRow(const Gather& g, uint16_t* out, const uint16_t* source, const uint16_t* end) {
+    int32_t j = 0;
+#ifdef GFX_SHUFFLE_GATHER
+    if (hasShuffle()) {
+        shuffleGather(g, out, source, end);
+        j = 8 * g.chunks;
+    }
+#else
+    (void)end;
+#endif
+    for (; j < g.count; ++j) {
+        out[j] = source[g.map[j]];
+    }
+}
+
+// The walk of a whole road row of one width as shuffle groups, built once per
+// width like its walk table: group c covers row pixels 8c..8c+7.
+struct RowShuffle {
+    int32_t groups;
+    std::unique_ptr<uint8_t[]> bases;
+    std::unique_ptr<bool[]> shuffled;
+    std::unique_ptr<uint8_t[]> masks; // 16 bytes a group
+};
+
+const RowShuffle* rowShuffle(int32_t w, const uint8_t* table) {
+    constexpr int32_t cachedWidths = 1024;
+    static RowShuffle cache[cachedWidths + 1];
+    if (w > cachedWidths) {
+        return nullptr;
+    }
+    RowShuffle& r = cache[w];
+    if (!r.bases) {
+        r.groups = w / 8;
+        r.bases.reset(new uint8_t[static_cast<size_t>(r.groups) + 1]);
+        r.shuffled.reset(new bool[static_cast<size_t>(r.groups) + 1]);
+        r.masks.reset(new uint8_t[static_cast<size_t>(r.groups) * 16 + 16]);
+        for (int32_t c = 0; c < r.groups; ++c) {
+            const uint8_t* m = table + 8 * c;
+            r.bases[c] = m[0];
+            r.shuffled[c] = m[7] - m[0] <= 7;
+            for (int i = 0; i < 8; ++i) {
+                int offset = r.shuffled[c] ? 2 * (m[i] - m[0]) : 0;
+                r.masks[16 * c + 2 * i] = static_cast<uint8_t>(offset);
+                r.masks[16 * c + 2 * i + 1] = static_cast<uint8_t>(offset + 1);
+            }
+        }
+    }
+    return &r;
+}
+
+#ifdef GFX_SHUFFLE_GATHER
+// Groups c, c + 1, ... while they end inside the n pixels and can be
+// shuffled; returns the first pixel not written.
+__attribute__((target("ssse3"))) int32_t shuffleWalk(uint16_t* out, const uint16_t* source,
+                                                     const RowShuffle* shuffle, int32_t c,
+                                                     int32_t hidden, int32_t n, int32_t last,
+                                                     int32_t j) {
+    for (; c < shuffle->groups && 8 * c + 8 - hidden <= n; ++c) {
+        int32_t base = shuffle->bases[c];
+        uint16_t* to = out + (8 * c - hidden);
+        if (shuffle->shuffled[c] && base + 7 <= last) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + base));
+            __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&shuffle->masks[16 * c]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(v, m));
+        } else {
+            return 8 * c - hidden;
+        }
+        j = 8 * c + 8 - hidden;
+    }
+    return j;
+}
+#endif
+
+// Destination pixels j = 0..n-1 of a row are walk positions hidden + j; the
+// groups wholly inside that range whose eight pixels lie in the source row
+// (up to column last) are shuffled, the rest read one by one.
+void gatherWalk(uint16_t* out, const uint16_t* source, const uint8_t* table,
+                const RowShuffle* shuffle, int32_t hidden, int32_t n, int32_t last) {
+    int32_t j = 0;
+#ifdef GFX_SHUFFLE_GATHER
+    if (shuffle != nullptr && hasShuffle()) {
+        int32_t c = (hidden + 7) / 8;
+        for (; j < 8 * c - hidden && j < n; ++j) {
+            int32_t m = table[hidden + j];
+            out[j] = source[m < last ? m : last];
+        }
+        j = shuffleWalk(out, source, shuffle, c, hidden, n, last, j);
+    }
+#else
+    (void)shuffle;
+#endif
+    for (; j < n; ++j) {
+        int32_t m = table[hidden + j];
+        out[j] = source[m < last ? m : last];
+    }
+}
 
 // Walks the 100 x 100 block at the image's top-left onto w x h pixels.
 template <class Op>
@@ -55,24 +210,31 @@ GFX_VECTOR_CLONES int scaledCore(Surface& dst, int x, int y, int w, int h, const
         column += across.step();
     }
     // Enlarged sprites repeat source rows: each source row is gathered once
-    // into a line, which the pixel operation then walks one to one.
+    // into a line, which the pixel operation then walks one to one. A plain
+    // copy gathers straight into the destination and repeats that row.
+    Gather gather;
+    gather.prepare(map, columns);
+    const uint16_t* end = img->pixels + static_cast<intptr_t>(img->width) * img->height;
+    const bool direct = std::is_same_v<Op, gfx::Copy> && dst.xStep == 1;
     uint16_t line[gfx::maxRun];
     int32_t lineRow = -1;
     uint16_t* d = gfx::pixelAt(dst, x, y);
     for (int32_t i = 0; i < rows; ++i) {
         int32_t sourceRow = gfx::clampIndex(row, img->height);
-        if (sourceRow != lineRow) {
-            const uint16_t* source = img->pixels + static_cast<intptr_t>(sourceRow) * img->width;
-            for (int32_t j = 0; j < columns; ++j) {
-                line[j] = source[map[j]];
+        const uint16_t* source = img->pixels + static_cast<intptr_t>(sourceRow) * img->width;
+        if (direct) {
+            if (sourceRow != lineRow) {
+                gatherRow(gather, d, source, end);
+            } else {
+                std::memcpy(d, d - dst.yStep, static_cast<size_t>(columns) * sizeof(uint16_t));
             }
-            lineRow = sourceRow;
-        }
-        if (std::is_same_v<Op, gfx::Copy> && dst.xStep == 1) {
-            std::memcpy(d, line, static_cast<size_t>(columns) * sizeof(uint16_t));
         } else {
+            if (sourceRow != lineRow) {
+                gatherRow(gather, line, source, end);
+            }
             gfx::runLoop(d, dst.xStep, line, columns, op);
         }
+        lineRow = sourceRow;
         row += down.step();
         d += dst.yStep;
     }
@@ -125,7 +287,12 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
     uint16_t* d = gfx::pixelAt(dst, x, y);
     const uint8_t* table = gfx::walkTable(fullWidth);
     if (table != nullptr) {
-        columnRun(d, dst.xStep, source, table + hidden, columns, img->width - 1, op);
+        if (std::is_same_v<Op, gfx::Copy> && dst.xStep == 1) {
+            gatherWalk(d, source, table, rowShuffle(fullWidth, table), hidden, columns,
+                       img->width - 1);
+        } else {
+            columnRun(d, dst.xStep, source, table + hidden, columns, img->width - 1, op);
+        }
         return 1;
     }
     // Rows too wide for the tables: the walker itself.

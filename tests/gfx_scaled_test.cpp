@@ -200,6 +200,36 @@ TEST_F(GfxScaled, ScaledRow) {
     EXPECT_EQ(canvas.at(10, 5), 0xFFDF);
 }
 
+// The upright layout copies scaled rows in groups; the rotated one walks
+// them pixel by pixel. Both must show the same source pixels, for rows that
+// enlarge, shrink, start off screen, run past the clip width, outgrow the
+// walk tables, and sample one past a 100-pixel-wide image.
+TEST_F(GfxScaled, UprightAndRotatedLayoutsShowTheSameScaledPixels) {
+    struct Case {
+        int x, y, w, h, imageWidth;
+    };
+    const Case cases[] = {
+        {0, 10, 100, 40, 101},   {0, 10, 137, 40, 101},    {-3, 10, 200, 70, 101},
+        {-50, 10, 777, 90, 100}, {5, 10, 64, 30, 100},     {-17, 10, 1500, 120, 101},
+        {0, 10, 2500, 20, 100},  {-9, -20, 231, 260, 101}, {3, 4, 37, 61, 100},
+        {-300, 0, 1024, 5, 101},
+    };
+    for (const Case& c : cases) {
+        TestImage image(c.imageWidth, 101);
+        Canvas upright = Canvas::forDevice("240x320", background);
+        Canvas rotated = Canvas::forDevice("240x320-rotated", background);
+        for (Canvas* canvas : {&upright, &rotated}) {
+            blitScaledRow(canvas->surface, c.x, 300, c.w, 1 + c.w % 99, image.get(), 0xFFFF);
+            blitScaled(canvas->surface, c.x, c.y, c.w, c.h, image.get(), 0xFFFF);
+        }
+        for (int y : {300, c.y < 0 ? 0 : c.y, c.y + c.h / 2, 256}) {
+            EXPECT_EQ(columnsAt(upright, 0, y, 240), columnsAt(rotated, 0, y, 240))
+                << "x " << c.x << " w " << c.w << " row " << y;
+            EXPECT_EQ(rowsAt(upright, 0, y, 1), rowsAt(rotated, 0, y, 1));
+        }
+    }
+}
+
 TEST_F(GfxScaled, Strips) {
     TestImage image(101, 101, [](int x, int y) { return x == 6 ? key : sourceId(x, y); });
     struct Case {

@@ -1,6 +1,8 @@
 // The menu frame: backdrop, tiles, falling letters, bars, logo and emblem,
 // the button plates with their page-switch ghosts, the pick zones of taps
 // and digit keys, the highlight bar and the page's content.
+#include <algorithm>
+
 #include "audio/audio.h"
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
@@ -120,6 +122,17 @@ void drawButtons() {
     }
 }
 
+// A dark translucent band across the screen (the checkpoint board's dark
+// plate, 241, at the result panel's blend) that quiets the falling letters
+// behind help lines and prompts. Kept clear of the bottom bars.
+void shadeBand(int y, int h) {
+    const int end = std::min(y + h, layout.screenHeight - 36);
+    for (int x = 0; x < layout.screenWidth && end > y; x += 100) {
+        blitBlend(backBuffer, x, y, std::min(100, layout.screenWidth - x), end - y, picture(241),
+                  25, 0xFFFF, 0, 0);
+    }
+}
+
 bool showsHighlight() {
     switch (menu.menuPage) {
     case AboutPage:
@@ -145,6 +158,9 @@ int rowY(int j) {
 void drawMenuFrame() {
     drawBackground();
     drawButtons();
+    if (menu.menuPage != AboutPage) {
+        shadeBand(helpY(0) - 3, helpY(1) - helpY(0) + 19);
+    }
     drawPageUnderlay();
     if (showsHighlight()) {
         blitBlend(backBuffer, layout.centerX - 71, rowY(menu.menuCursor) - 1, 142, 26, picture(251),
@@ -161,6 +177,7 @@ void drawCaptureFrame() {
     drawBackground();
     const double half = layout.screenHeight * 0.5;
     auto at = [half](int offset) { return static_cast<int>(half + offset); };
+    shadeBand(at(-43), 90);
     centredText(at(-40), "Controls");
     centredText(at(-15), "Please choose a key for");
     if (menu.captureIndex >= 0 && menu.captureIndex < 7) {

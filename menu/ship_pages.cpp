@@ -1,4 +1,6 @@
 // The ship choice, the garage, the track choice and the reward page.
+#include <initializer_list>
+
 #include "gfx/layout.h"
 #include "menu/menu.h"
 #include "menu/pages.h"
@@ -79,6 +81,11 @@ void drawTrackChoice() {
     drawText(layout.centerX, itemY(1), trackName(menu.trackChoice), 1, grey, grey, grey);
     const int upY = static_cast<int>(74 - 0.8 * l - k);
     const int downY = static_cast<int>((l == 20 ? 130 : 140) - 0.8 * l - k);
+    // Light plates (237, at the result panel's blend) so the navy arrows stand
+    // out from the blue background.
+    for (int y : {upY, downY}) {
+        blitBlend(backBuffer, layout.centerX - 27, y - 2, 54, 20, picture(237), 25, 0xFFFF, 0, 0);
+    }
     blitTinted(backBuffer, layout.centerX - 24, upY, 48, 16, picture(303), 10, 10, 70, 0, 0);
     blitTinted(backBuffer, layout.centerX - 24, downY, 48, 16, picture(303), 10, 10, 70, 0, 16);
     centredText(itemY(4), "Race now!");

@@ -40,6 +40,36 @@ void segmentBands(Canvas& c, float strength) {
     }
 }
 
+// The columns of a flat verge that touch the road (0.. on the right side,
+// ..399 on the left) shade into the road's edge colour, so the row-by-row
+// steps of the road edge read as a soft border instead of a saw-tooth.
+void softRoadEdge(Canvas& c, Col edge) {
+    const float weights[] = {0.65f, 0.4f, 0.18f};
+    for (int i = 0; i < 3; ++i) {
+        for (int y = 0; y < c.h; ++y) {
+            c.put(i, y, edge, weights[i]);
+            c.put(399 - i, y, edge, weights[i]);
+        }
+    }
+}
+
+// Harvested stubble in furrows running along the road (columns): straw-gold
+// ridges and brown earth between, every furrow 10 columns wide. As Midwest's
+// verge the furrows run beside the road; as Winter Park's walls the columns
+// follow the road, so the furrows pass by as bands of straw bales.
+void stubble(Canvas& c, uint32_t seed) {
+    noiseFill(c, hex(0xD8B868), hex(0xA07A38), 40, 5, seed, 2.0f);
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+            const float phase = float(x % 10) / 10.0f;
+            const float trough = 0.5f + 0.5f * std::cos(phase * 6.2831853f);
+            c.put(x, y, hex(0x5A3E22), 0.55f * trough * trough);
+        }
+    }
+    speckle(c, hex(0xF0DCA0), 0.04f, 0.7f, seed + 1);
+    speckle(c, hex(0xB0421E), 0.01f, 0.8f, seed + 2); // fallen leaves
+}
+
 // Stone blocks in courses; columns along the road, rows up the wall.
 void blocks(Canvas& c, Col stone, Col mortar, int bw, int bh, uint32_t seed) {
     noiseFill(c, stone, scale(stone, 0.78f), std::max(1, c.w / 20), 5, seed, 2.0f);
@@ -141,18 +171,19 @@ Bitmap makeGround(int number, int w, int h) {
         speckle(c, hex(0x3A2E5A), 0.05f, 0.7f, seed + 2);
         speckle(c, hex(0x90F4EC), 0.008f, 0.9f, seed + 1);
         segmentBands(c, 0.09f);
+        softRoadEdge(c, hex(0x161824));
         break;
     case 268: // Sulfonys: sulphur crust with ochre patches and vents
         noiseFill(c, hex(0xE0C038), hex(0xA87A20), 30, 5, seed, 2.4f);
         speckle(c, hex(0xFAEC7A), 0.04f, 0.7f, seed + 1);
         speckle(c, hex(0x6A4A18), 0.015f, 0.8f, seed + 2);
         segmentBands(c, 0.08f);
+        softRoadEdge(c, hex(0xB83A22));
         break;
-    case 290: // snow with dry grass (Midwest verges, Winter Park banks)
-        noiseFill(c, hex(0xF0F4FA), hex(0xB4C4DA), 24, 5, seed, 1.8f);
-        speckle(c, hex(0x9A8A6A), 0.012f, 0.7f, seed + 1);
-        speckle(c, hex(0xFFFFFF), 0.05f, 0.6f, seed + 2);
-        segmentBands(c, 0.05f);
+    case 290: // straw stubble in furrows: Midwest's autumn fields, Winter Park's bale banks
+        stubble(c, seed);
+        segmentBands(c, 0.1f);
+        softRoadEdge(c, hex(0x8A7A5E));
         break;
     case 205: // grey stone blocks: barrier, Zeroxan lower wall, portal faces
         blocks(c, hex(0x948C80), hex(0x443E38), 25, 20, seed);

@@ -98,23 +98,29 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
         kerb(c, top, 0, 4, hex(0xB83A22), hex(0xE8E0D4));
         kerb(c, top, 96, 100, hex(0xB83A22), hex(0xE8E0D4));
         break;
-    case 327: // Midwest: county asphalt, yellow centre lines, snow at the edges
+    case 327: // Midwest: county asphalt, yellow centre lines, gravel shoulders, leaves
         surface(c, top, {hex(0x55575C), hex(0x404246), 0.5f, 10}, seed);
         if (variant == 1) {
             for (int y = 0; y < 100; ++y) {
-                c.rect(0, top + y, 100, 1, hex(0xB8BCC4), 0.16f);
+                c.rect(0, top + y, 100, 1, hex(0xC8A878), 0.14f);
             }
+        }
+        for (int y = 0; y < 100; ++y) {
+            int l = 2 + int(3 * fbm(0, float(y), 100, 100, 1, 5, 3, seed + 3));
+            int r = 2 + int(3 * fbm(60, float(y), 100, 100, 1, 5, 3, seed + 4));
+            c.rect(0, top + y, l, 1, hex(0x8A7A5E));
+            c.rect(100 - r, top + y, r, 1, hex(0x8A7A5E));
         }
         line(c, top, 5, 7, 0, 100, hex(0xE8E8E4), seed);
         line(c, top, 93, 95, 0, 100, hex(0xE8E8E4), seed);
         line(c, top, 46, 48, 0, 100, hex(0xF0C830), seed);
         line(c, top, 52, 54, 0, 100, hex(0xF0C830), seed);
-        for (int y = 0; y < 100; ++y) {
-            int l = 2 + int(3 * fbm(0, float(y), 100, 100, 1, 5, 3, seed + 3));
-            int r = 2 + int(3 * fbm(60, float(y), 100, 100, 1, 5, 3, seed + 4));
-            c.rect(0, top + y, l, 1, hex(0xE4EAF2));
-            c.rect(100 - r, top + y, r, 1, hex(0xE4EAF2));
+        for (int i = 0; i < 40; ++i) {
+            const int x = int(hash2(i, 1, seed + 7) * 100.0f),
+                      y = int(hash2(i, 2, seed + 7) * 100.0f);
+            c.put(x, top + y, i % 3 == 0 ? hex(0xC8501E) : hex(0xD89A2A), 0.85f);
         }
+        joint(c, top, 98, hex(0x303236), 0.6f);
         break;
     case 323: // Zone 528: worn concrete slabs with hazard kerbs
         surface(c, top, {hex(0x5E6062), hex(0x46484A), 0.65f, 7}, seed);
@@ -158,21 +164,22 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
         line(c, top, 92, 94, 0, 100, hex(0xF2F2EE), seed);
         line(c, top, 49, 51, 5, 45, hex(0xF2F2EE), seed);
         break;
-    default: // 287 Winter Park: packed snow with tracks and drifts
-        surface(c, top, {hex(0xC8D2E0), hex(0x9AA8BC), 0.55f, 8}, seed);
-        for (int t : {30, 36, 63, 69}) {
-            band(c, top, t, t + 2, hex(0x7A8AA4), 0.35f);
+    default: // 287 Winter Park: packed snow, grey-blue and darker than its banks
+        surface(c, top, {hex(0x8C98AC), hex(0x6C788E), 0.6f, 8}, seed);
+        for (int t : {28, 34, 64, 70}) {
+            band(c, top, t, t + 3, hex(0x56627A), 0.45f); // packed ruts
         }
+        // Loose snow blown across in bands, one light and one shaded half per
+        // segment, so the road visibly streams past.
         for (int y = 0; y < 100; ++y) {
-            int l = 5 + int(5 * fbm(0, float(y), 100, 100, 1, 6, 3, seed + 5));
-            int r = 5 + int(5 * fbm(50, float(y), 100, 100, 1, 6, 3, seed + 6));
-            c.rect(0, top + y, l, 1, hex(0xF6F8FC));
-            c.rect(100 - r, top + y, r, 1, hex(0xF6F8FC));
-            c.put(l, top + y, hex(0xA8B8D0), 0.6f);
-            c.put(99 - r, top + y, hex(0xA8B8D0), 0.6f);
+            c.rect(8, top + y, 84, 1, y < 50 ? hex(0xB8C4D6) : hex(0x5A667C), 0.12f);
         }
-        line(c, top, 12, 14, 0, 30, hex(0x3A78D0), seed);
-        line(c, top, 86, 88, 0, 30, hex(0x3A78D0), seed);
+        // Edge markings: red lines inside a dark kerb of ice.
+        band(c, top, 0, 3, hex(0x3A4458));
+        band(c, top, 97, 100, hex(0x3A4458));
+        line(c, top, 4, 7, 0, 100, hex(0xD8342A), seed);
+        line(c, top, 93, 96, 0, 100, hex(0xD8342A), seed);
+        line(c, top, 49, 51, 8, 42, hex(0xE8EEF6), seed);
         break;
     }
 }

@@ -140,13 +140,15 @@ void zeroxan(Canvas& c, const View& v) {
 }
 
 void midwest(Canvas& c, const View& v) {
-    gradient(c, 0, int(v.hz), {{0, hex(0x7496C0)}, {0.6f, hex(0xB0C8E2)}, {1, hex(0xEEF2F6)}});
-    wrapGlow(c, 56 * v.k, v.hz - 16 * v.k, 40 * v.k, hex(0xFFF4D8), 0.55f);
-    clouds(c, int(10 * v.k), int(30 * v.k), 0.28f, hex(0xF4F6FA), hex(0xB4C2D6), v.seed);
-    ridge(c, {v.hz, 4 * v.k, 30, false, hex(0x6A7488), hex(0x7A8498), {}, 0, 0, {}, 0.3f},
+    // Autumn farmland late in the afternoon: warm haze, rust tree lines,
+    // harvested fields.
+    gradient(c, 0, int(v.hz), {{0, hex(0x5C84B8)}, {0.6f, hex(0xA8BCD4)}, {1, hex(0xF0D8A8)}});
+    wrapGlow(c, 56 * v.k, v.hz - 16 * v.k, 40 * v.k, hex(0xFFD890), 0.6f);
+    clouds(c, int(10 * v.k), int(30 * v.k), 0.28f, hex(0xFAEEDC), hex(0xC4B4A4), v.seed);
+    ridge(c, {v.hz, 4 * v.k, 30, false, hex(0x8A5A34), hex(0xA0683A), {}, 0, 0, {}, 0.3f},
           v.seed + 1);
     farms(c, v.hz + 1, v.k, v.seed + 2);
-    groundBand(c, int(v.hz) + 1, hex(0xC8D0DC), hex(0xE6ECF4), hex(0xB8C4D4), v.seed + 3);
+    groundBand(c, int(v.hz) + 1, hex(0xC8B08A), hex(0xC8A050), hex(0x8A6A34), v.seed + 3);
 }
 
 void zone528(Canvas& c, const View& v) {

@@ -135,21 +135,22 @@ void aurora(Canvas& c, float centre, float spread, uint32_t seed) {
 
 void farms(Canvas& c, float foot, float k, uint32_t seed) {
     Rng rng(seed);
-    Col barn = hex(0x8A2A22), roof = hex(0x3A2A2A), silo = hex(0x9AA2AC), tree = hex(0x5A5E6A);
+    Col barn = hex(0x8A2A22), roof = hex(0x3A2A2A), silo = hex(0x9AA2AC);
+    const Col autumn[] = {hex(0xC0561E), hex(0xD89A2A), hex(0x9A3A1E), hex(0x6A6A2A)};
     for (float x = 12 * k; x < float(c.w) - 6 * k; x += rng.range(44, 70) * k) {
         float s = k * rng.range(0.8f, 1.1f);
         // Wind-break trees behind the yard.
         for (int t = 0; t < 5; ++t) {
             float tx = x + rng.range(-14, 18) * s, r = rng.range(2.5f, 4.5f) * s;
-            wrapDisc(c, tx, foot - r * 1.3f, r, tree, 0.9f);
+            wrapDisc(c, tx, foot - r * 1.3f, r, autumn[t % 4], 0.9f);
         }
         c.rect(int(x), int(foot - 6 * s), int(10 * s), int(6 * s) + 1, barn);
         fillPolygon(c,
                     {{x - s, foot - 6 * s}, {x + 5 * s, foot - 10 * s}, {x + 11 * s, foot - 6 * s}},
                     roof);
-        strokeLine(c, {x, foot - 6.5f * s}, {x + 5 * s, foot - 9.5f * s}, 0.8f, hex(0xF4F6FA));
+        strokeLine(c, {x, foot - 6.5f * s}, {x + 5 * s, foot - 9.5f * s}, 0.8f, hex(0xE8DCC8));
         strokeLine(c, {x + 5 * s, foot - 9.5f * s}, {x + 10 * s, foot - 6.5f * s}, 0.8f,
-                   hex(0xF4F6FA));
+                   hex(0xE8DCC8));
         float sx = x + 12 * s;
         c.rect(int(sx), int(foot - 13 * s), int(3 * s) + 1, int(13 * s) + 1, silo);
         fillEllipse(c, sx + 1.5f * s + 0.5f, foot - 13 * s, 1.6f * s + 0.5f, 1.3f * s,

@@ -73,7 +73,8 @@ Bitmap deciduous() {
     return finish(renderSprite(m, 0.2f, 0.0f, 3), Finish::Keyed);
 }
 
-// A pine of ragged stacked cones; snowy ones get white on the upper faces.
+// A pine of ragged stacked cones; snowy ones get a dusting of white on some
+// upper faces (light enough for Midwest in autumn as for Winter Park).
 Bitmap pine(bool snowy) {
     Mesh m;
     m.loft({ringY(v3(0, 0, 0), 2, 2, 6), ringY(v3(0, 10, 0), 1.6f, 1.6f, 6)}, hex(0x4A3020), true,
@@ -93,7 +94,7 @@ Bitmap pine(bool snowy) {
             V3 n = cross(b - a, tip - a);
             bool top = normalise(n).y > 0.2f || normalise(n * -1.0f).y > 0.2f;
             Col col = hex(0x1E5A30);
-            if (snowy && top && rng.uni() < 0.75f) {
+            if (snowy && top && rng.uni() < 0.3f) {
                 col = hex(0xF2F6FC);
             } else if (rng.uni() < 0.35f) {
                 col = hex(0x2C7040);

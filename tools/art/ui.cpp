@@ -211,13 +211,17 @@ Bitmap makeUi(int number, int w, int h) {
             c.put(x, 22, hex(0xFF8A20), 0.8f * std::sin(float(x) / 177.0f * 3.14159f));
         }
         return finish(c, Finish::Opaque);
+    // The intro logo keeps to the top half of its block: on 176x220 the strip
+    // 222 is revealed across the block's lower half (screen rows 110-133 under
+    // a block at rows 88-130), so the letters must end above it. 224, which
+    // ends the zoom on the 240-wide layouts, matches that last frame.
     case 223:
         c.fill(rgb(0, 0, 0));
-        c.draw(resize(logoArt(400, 100, false), 100, 100), 0, 0);
+        c.draw(resize(logoArt(400, 100, false), 100, 50), 0, 0);
         return finish(c, Finish::Opaque);
     case 224:
         c.fill(rgb(0, 0, 0));
-        c.draw(logoArt(230, 57, false), 4, 1);
+        c.draw(resize(logoArt(230, 57, false), 230, 28), 4, 1);
         return finish(c, Finish::Opaque);
     case 302:
         return exitPicture();

@@ -2,6 +2,10 @@
 // screen rows with four edge positions each, handed far to near to the
 // environment's segment renderer. The same depth-to-row curve places the
 // opponents and the missile.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "gfx/layout.h"
 #include "race/race.h"
 #include "render/render.h"
@@ -13,6 +17,23 @@ constexpr int drawnSegments = 18;
 // Rows on the 176x220 layout are projected 35 lower than they are shown.
 int rowOffset() {
     return layout.layoutShift != 0 ? 35 : 0;
+}
+
+// Positions and rows are held within this many pixels of the picture's
+// origin. The game's own driving keeps every edge within about 30000 pixels
+// (the nearest row, extrapolated far below the screen); a ship boosted past
+// the heading push's reach drives the heading to any float, infinity and
+// not-a-number included, and the missile just behind the player's depth
+// meets the curve's pole. Beyond the limit everything lies off screen alike,
+// and the renderer's sums of two such values still fit an int.
+constexpr double pixelLimit = 262144.0;
+
+// trunc(v), toward zero, held within the limit; not-a-number is off screen.
+int toPixel(double v) {
+    if (std::isnan(v)) {
+        return static_cast<int>(-pixelLimit);
+    }
+    return static_cast<int>(std::clamp(v, -pixelLimit, pixelLimit));
 }
 
 } // namespace
@@ -29,7 +50,7 @@ int roadEdge(int k, float y, int rightSide) {
     const float nearX = (w * 110.0f + static_cast<float>(layout.centerX)) - 55.0f * 7.0f;
     const float farX = (w * farScale + static_cast<float>(layout.centerX)) - 7.0f * farScale / 2.0f;
     const float x = ((farX - nearX) / 155.0f) * (256.0f - y) + nearX;
-    return static_cast<int>(static_cast<double>(x) - 0.5) + 1;
+    return toPixel(static_cast<double>(x) - 0.5) + 1;
 }
 
 namespace {
@@ -41,8 +62,9 @@ void projectObjects(float frac) {
             const float rel =
                 (race.shipSubPos[k] / 10.0f + static_cast<float>(race.shipDistance[k])) -
                 race.shipSubPos[1] / 10.0f - static_cast<float>(race.viewStart);
-            if (rel >= 0.0f && race.shipSegment[k] < race.shipSegment[1] + drawnSegments) {
-                race.objectRow[k] = static_cast<int>(depthRow(rel) - o);
+            if (rel >= 0.0f &&
+                race.shipSegment[k] < static_cast<int64_t>(race.shipSegment[1]) + drawnSegments) {
+                race.objectRow[k] = toPixel(depthRow(rel) - o);
             } else {
                 race.objectRow[k] = 0;
             }
@@ -50,8 +72,9 @@ void projectObjects(float frac) {
     } else if (race.raceType == 2) {
         const float rel = (race.shipSubPos[2] / 10.0f + static_cast<float>(race.rivalDistance)) -
                           race.shipSubPos[1] / 10.0f - static_cast<float>(race.playerDistance);
-        if (rel >= 0.0f && race.rivalDistance < race.playerDistance + drawnSegments) {
-            race.objectRow[2] = static_cast<int>(depthRow(rel) - o);
+        if (rel >= 0.0f &&
+            race.rivalDistance < static_cast<int64_t>(race.playerDistance) + drawnSegments) {
+            race.objectRow[2] = toPixel(depthRow(rel) - o);
         } else {
             race.objectRow[2] = 0;
         }
@@ -59,7 +82,7 @@ void projectObjects(float frac) {
     race.objectRow[7] = 0;
     const float m = static_cast<float>(race.missileOrigin - race.viewStart) + race.missileTravel;
     if (m > 0.0f && m < static_cast<float>(drawnSegments)) {
-        race.objectRow[7] = static_cast<int>(depthRow(m - frac) - o);
+        race.objectRow[7] = toPixel(depthRow(m - frac) - o);
     }
 }
 
@@ -73,7 +96,7 @@ void projectRoad() {
     const float frac = race.shipSubPos[1] / static_cast<float>(segmentLength);
     const float p =
         ((race.viewSkew + race.viewCenterX[1]) - race.viewCenterX[0]) * frac + race.viewCenterX[0];
-    race.cameraPan = static_cast<int>(static_cast<double>(-(p + race.shipLateral[1])) * 10.0);
+    race.cameraPan = toPixel(static_cast<double>(-(p + race.shipLateral[1])) * 10.0);
     projectObjects(frac);
 
     for (int a = drawnSegments - 1; a >= 0; --a) {

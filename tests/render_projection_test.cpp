@@ -3,11 +3,16 @@
 // the opponents and the missile.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "gfx/layout.h"
 #include "race/race.h"
 #include "render/render.h"
+#include "tests/race_fixture.h"
 
 namespace {
 
@@ -255,3 +260,82 @@ TEST_F(Projection, MissileRow) {
 }
 
 } // namespace
+
+// Whatever the heading, the road's offset and the missile's depth, every
+// position handed on is a whole number well inside an int, so the renderer's
+// sums cannot overflow. Headings and offsets reach any float, infinity and
+// not-a-number included, once a boosted ship outruns the heading push (see
+// RaceSimulation.runawayHeadingKeepsTheProjectionInRange).
+TEST_F(Projection, AnyHeadingOffsetOrMissileDepthStaysInRange) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = std::numeric_limits<float>::max();
+    struct Case {
+        float skew, lateral, centre;
+        float subPos, missile; // the missile's depth ahead of the window start
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0},        {1e6f, 0, 0, 0, 0},      {-1e6f, 3, 0, 5, 0},
+        {big, 0, 0, 0, 0},      {-big, 0, 0, 0, 0},      {inf, 0, 0, 0, 0},
+        {-inf, 0, 0, 0, 0},     {nan, 0, 0, 0, 0},       {0, big, -big, 0, 0},
+        {0, inf, 0, 0, 0},      {0, -inf, inf, 0, 0},    {2.5f, 1e30f, 0, 9.9f, 0},
+        {0, 0, 0, 9.0f, 0.3f}, // the missile 0.6 behind the player's depth
+        {0, 0, 0, 9.5f, 0.35f}, {0, 0, 0, 9.99f, 0.01f},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        race.viewSkew = c.skew;
+        straight(c.centre, c.lateral);
+        race.shipSubPos[1] = c.subPos;
+        race.missileOrigin = race.viewStart;
+        race.missileTravel = c.missile > 0 ? c.missile : noMissile;
+        projectRoad();
+        const std::string what = std::to_string(c.skew) + " " + std::to_string(c.lateral) + " " +
+                                 std::to_string(c.missile);
+        ASSERT_EQ(calls.size(), 18u) << what;
+        EXPECT_LE(std::abs(static_cast<int64_t>(race.cameraPan)), int64_t{1} << 18) << what;
+        for (int k = 0; k < objectSlots; ++k) {
+            EXPECT_LE(std::abs(static_cast<int64_t>(race.objectRow[k])), int64_t{1} << 18)
+                << what << " slot " << k;
+        }
+        for (const SegmentCall& s : calls) {
+            for (int x : {s.nearLeftX, s.farLeftX, s.nearRightX, s.farRightX}) {
+                EXPECT_LE(std::abs(static_cast<int64_t>(x)), int64_t{1} << 20)
+                    << what << " segment " << s.segment;
+            }
+            EXPECT_LT(s.farRow, s.nearRow);
+        }
+    }
+}
+
+// The largest distances the game reaches: with unlimited items, a boost on
+// every frame after the finish outruns the heading push, which then grows
+// without bound until the heading is infinite or not a number.
+TEST_F(Projection, RunawayHeadingKeepsTheProjectionInRange) {
+    racetest::defaultOptions();
+    racetest::bindStandardKeys();
+    options.unlimitedItems = 1;
+    menu.menuPage = PracticeMenu;
+    menu.menuCursor = 0;
+    gameSrand(5);
+    startRace(0, -1, 1000, 0);
+    race.raceSeconds = 5;
+    race.raceOver = 1;
+    race.accelerateHeld = 1;
+    bool runaway = false;
+    for (int frame = 0; frame < 300; ++frame) {
+        useBoost();
+        racetest::raceFrame();
+        runaway = runaway || !(std::abs(race.viewSkew) < 1e30f);
+        calls.clear();
+        projectRoad();
+        ASSERT_LE(std::abs(static_cast<int64_t>(race.cameraPan)), int64_t{1} << 18)
+            << "frame " << frame;
+        for (const SegmentCall& s : calls) {
+            for (int x : {s.nearLeftX, s.farLeftX, s.nearRightX, s.farRightX}) {
+                ASSERT_LE(std::abs(static_cast<int64_t>(x)), int64_t{1} << 20) << "frame " << frame;
+            }
+        }
+    }
+    EXPECT_TRUE(runaway) << "the boosts drive the heading out of every range";
+}

@@ -13,3 +13,5 @@ int modelIndex(int model);
 void pursuitEndTest();
 // The heading part of the segment step (style and storage are the caller's).
 void headingStep();
+// damage += speed (truncated), kept within 0..1e9.
+void addDamage(float speed);

@@ -140,7 +140,10 @@ void contactTests(int l, int playerHover, int shipHover) {
     }
 
     const int playerX = layout.centerX + race.cameraPan;
-    if (options.collisionsOn != 0 && race.objectX[l] > playerX - 46 &&
+    // A ship past the finish line stops there and no longer takes part in
+    // contact, so it cannot hold the player short of the line.
+    const bool finished = race.raceType == 0 && race.shipSegment[l] > race.raceLength;
+    if (options.collisionsOn != 0 && !finished && race.objectX[l] > playerX - 46 &&
         race.objectX[l] < playerX + 46) {
         // The opponent's speed on the player's scale while the two are compared.
         race.shipSpeed[l] = static_cast<float>(race.shipSpeed[l] * 2.0 / 3);
@@ -153,8 +156,7 @@ void contactTests(int l, int playerHover, int shipHover) {
                 race.shipSpeed[1] = std::min(p - 5, static_cast<float>(static_cast<int>(w) - 5));
                 playEffect(sndImpact);
                 if (race.raceOver == 0) {
-                    race.damage =
-                        static_cast<int>(static_cast<float>(race.damage) + race.shipSpeed[1]);
+                    addDamage(race.shipSpeed[1]);
                 }
             } else {
                 race.shipSpeed[1] = std::max(p + 20, w + 20);

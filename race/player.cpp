@@ -1,4 +1,5 @@
 // The player's ship: throttle, steering, curve push, road edges and advance.
+#include <algorithm>
 #include <cmath>
 
 #include "audio/audio.h"
@@ -104,7 +105,7 @@ void edgeHit() {
 // Damage and speed loss after the ship has been set back inside the edge.
 void edgeCost() {
     if (race.raceOver == 0) {
-        race.damage = static_cast<int>(static_cast<float>(race.damage) + race.shipSpeed[1]);
+        addDamage(race.shipSpeed[1]);
     }
     race.shipSpeed[1] -= 150;
 }
@@ -144,6 +145,13 @@ void advanceStep() {
 }
 
 } // namespace
+
+void addDamage(float speed) {
+    // A shove can leave the speed below 0: damage never falls below 0, and it
+    // stays well inside an int however fast the ship.
+    const float total = static_cast<float>(race.damage) + speed;
+    race.damage = static_cast<int>(std::clamp(total, 0.0f, 1.0e9f));
+}
 
 void playerStep() {
     const double k = race.frameMs * 0.01;

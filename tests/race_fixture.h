@@ -115,4 +115,22 @@ inline void raceFrame(uint32_t ms = 33) {
     raceSimulationStep();
 }
 
+// Offset of the ship from the middle of the drivable band, in road units
+// (positive: toward the right edge).
+inline double offsetFromMiddle() {
+    const int s = race.shipSegment[1];
+    const double m = trackCenterAt(s + 1) + race.viewSkew;
+    const double g = (m - trackCenterAt(s)) * race.shipSubPos[1] / segmentLength;
+    return race.shipLateral[1] + m + g;
+}
+
+// Steers so that the road's heading relative to the ship carries the ship
+// back toward the middle.
+inline void drive() {
+    const double wanted = -0.3 * offsetFromMiddle();
+    const double rel = relativeHeading(race.shipSegment[1]);
+    race.turnLeftHeld[1] = rel < wanted - 0.05 ? 1 : 0;
+    race.turnRightHeld[1] = rel > wanted + 0.05 ? 1 : 0;
+}
+
 } // namespace racetest

@@ -318,3 +318,35 @@ TEST(RaceContact, missileHitStopsTheShipWhileItsExplosionRuns) {
     contactTests(4, 0, 0);
     EXPECT_EQ(race.shipSpeed[4], 200.0f) << "the effect is over";
 }
+
+TEST(RaceContact, finishedShipsDoNotHoldThePlayer) {
+    // The opponent just ahead on the player's column; the finish line is
+    // segment 1001 of a 1000-segment race.
+    struct Case {
+        int segment;
+        float player, opponent;
+        int damageBefore;
+        float playerAfter, opponentAfter;
+        int damageAfter;
+    };
+    const Case cases[] = {
+        {1001, 0, 0, 500, 0, 0, 500},       // stopped past the line: passed through
+        {1005, 90, 150, 500, 90, 150, 500}, // still rolling past the line
+        {1000, 90, 150, 500, 85, 180, 585}, // short of the line: shoved as ever
+        {1000, 2, 0, 3, -5, 33, 0},         // a shove below 0 takes no damage below 0
+        {1000, 2, 0, 0, -5, 33, 0},
+    };
+    for (const Case& c : cases) {
+        straightRace();
+        race.shipSegment[2] = c.segment;
+        race.shipSpeed[1] = c.player;
+        race.shipSpeed[2] = c.opponent;
+        race.damage = c.damageBefore;
+        race.objectRow[2] = 180;
+        race.objectX[2] = 120;
+        contactTests(2, 0, 0);
+        EXPECT_FLOAT_EQ(race.shipSpeed[1], c.playerAfter) << "segment " << c.segment;
+        EXPECT_FLOAT_EQ(race.shipSpeed[2], c.opponentAfter) << "segment " << c.segment;
+        EXPECT_EQ(race.damage, c.damageAfter) << "segment " << c.segment;
+    }
+}

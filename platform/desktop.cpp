@@ -574,7 +574,6 @@ bool desktopStart(const DesktopOptions& o) {
         o.frameMsOverride > 0 ? o.frameMsOverride : std::max(5, 1000 / std::max(1, o.fps)));
     nextTimer = realTicks();
     setBackend(&desktopBackend);
-    platformPostMessage(Message{MsgPaint, 0, 0, 0});
     redraw();
     return true;
 }

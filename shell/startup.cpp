@@ -89,6 +89,8 @@ void startUp() {
         platformPostQuit(1);
         return;
     }
+    // The player waits for the pictures and sounds below: say so first.
+    platformPaintLoading("Loading...");
     platformDefaultKeys(shell.gapiKeys);
     int* const keys[8] = {&shell.keyUp, &shell.keyDown, &shell.keyLeft, &shell.keyRight,
                           &shell.keyA,  &shell.keyB,    &shell.keyC,    &shell.keyStart};

@@ -40,6 +40,20 @@ void segmentBands(Canvas& c, float strength) {
     }
 }
 
+// Walls read one column per position along the road: a lighter and a
+// darker half per segment there makes the walls stream past.
+void columnBands(Canvas& c, float strength) {
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+            float k = (x % 100) < 50 ? 1.0f + strength : 1.0f - strength;
+            Px& q = c.at(x, y);
+            q.r = std::min(255.0f, q.r * k);
+            q.g = std::min(255.0f, q.g * k);
+            q.b = std::min(255.0f, q.b * k);
+        }
+    }
+}
+
 // The columns of a flat verge that touch the road (0.. on the right side,
 // ..399 on the left) shade into the road's edge colour, so the row-by-row
 // steps of the road edge read as a soft border instead of a saw-tooth.
@@ -170,14 +184,14 @@ Bitmap makeGround(int number, int w, int h) {
         noiseFill(c, hex(0x25585E), hex(0x142E3A), 30, 5, seed, 2.2f);
         speckle(c, hex(0x3A2E5A), 0.05f, 0.7f, seed + 2);
         speckle(c, hex(0x90F4EC), 0.008f, 0.9f, seed + 1);
-        segmentBands(c, 0.09f);
+        segmentBands(c, 0.14f);
         softRoadEdge(c, hex(0x161824));
         break;
     case 268: // Sulfonys: sulphur crust with ochre patches and vents
         noiseFill(c, hex(0xE0C038), hex(0xA87A20), 30, 5, seed, 2.4f);
         speckle(c, hex(0xFAEC7A), 0.04f, 0.7f, seed + 1);
         speckle(c, hex(0x6A4A18), 0.015f, 0.8f, seed + 2);
-        segmentBands(c, 0.08f);
+        segmentBands(c, 0.12f);
         softRoadEdge(c, hex(0xB83A22));
         break;
     case 290: // straw stubble in furrows: Midwest's autumn fields, Winter Park's bale banks
@@ -187,6 +201,7 @@ Bitmap makeGround(int number, int w, int h) {
         break;
     case 205: // grey stone blocks: barrier, Zeroxan lower wall, portal faces
         blocks(c, hex(0x948C80), hex(0x443E38), 25, 20, seed);
+        columnBands(c, 0.1f);
         break;
     case 244: // Salthiem: white salt-stone barrier
         blocks(c, hex(0xEAE2DC), hex(0x9C8C88), 50, 25, seed);
@@ -194,10 +209,12 @@ Bitmap makeGround(int number, int w, int h) {
         for (int x = 0; x < w; x += 25) {
             c.rect(x, 0, 12, 8, hex(0xF4F0EC), 0.9f);
         }
+        columnBands(c, 0.08f);
         break;
     case 281: // Zeroxan upper wall: frosted steel panels with a light band
         panels(c, hex(0x5C7088), hex(0x263040), 25, hex(0x80E8FF), 0.32f, 2, seed);
         speckle(c, hex(0xE8F4FF), 0.05f, 0.5f, seed + 1);
+        columnBands(c, 0.12f);
         break;
     case 311: // Scifloor upper wall: violet panels with window slits
         panels(c, hex(0x3C4474), hex(0x161A38), 20, hex(0xB080FF), 0.55f, 1, seed);
@@ -205,9 +222,11 @@ Bitmap makeGround(int number, int w, int h) {
             c.rect(x + 5, 18, 10, 14, hex(0x0A0C1E));
             c.rect(x + 6, 19, 8, 12, hex(0x60E0FF), 0.35f);
         }
+        columnBands(c, 0.12f);
         break;
     case 329: // Scifloor lower wall: dark tech panels with a cyan line
         panels(c, hex(0x30385C), hex(0x14182E), 25, hex(0x40D0FF), 0.2f, 1, seed);
+        columnBands(c, 0.14f);
         break;
     case 326: // Zone 528 barrier: the two halves alternate segment by segment
         noiseFill(c, hex(0x94948E), hex(0x64645E), 10, 5, seed, 2.2f);

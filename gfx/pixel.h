@@ -26,8 +26,9 @@ constexpr uint16_t noKey = 0xFFFF;
 
 // Hot loops get a second build for AVX2, picked at run time where the
 // processor has it. Not under ThreadSanitizer: its runtime is not up yet when
-// the loader runs the resolvers.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_THREAD__)
+// the loader runs the resolvers. Not with clang either: it cannot clone
+// function templates.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define GFX_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define GFX_VECTOR_CLONES

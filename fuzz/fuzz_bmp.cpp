@@ -5,6 +5,10 @@
 #include "gfx/gfx.h"
 #include "platform/platform.h"
 
+namespace {
+volatile uint32_t pixelSum; // keeps the reads of every pixel
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = [] {
         platformUseDevice("240x320");
@@ -21,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < image->width * image->height; ++i) {
             sum += image->pixels[i]; // every pixel it claims is there
         }
-        static volatile uint32_t sink;
-        sink = sum;
+        pixelSum = sum;
         freeImage(image);
     }
     return 0;

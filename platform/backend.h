@@ -44,6 +44,9 @@ struct Backend {
     void (*showAbout)();
     bool (*openAudio)(int rate, AudioMixFunction mix);
     void (*closeAudio)();
+    void (*pauseAudio)(bool paused); // may be null
+    // The picture shown, upright; null: the device's last frame is.
+    bool (*captureShown)(std::vector<uint16_t>& upright);
 };
 void setBackend(const Backend* backend);
 extern const Backend headlessBackend; // the default, also for tests in-process
@@ -54,11 +57,61 @@ const Backend& backend();
 bool popPostedMessage(Message* message);
 bool quitPosted();
 
+// --- desktop keys (desktop_keys.cpp): one table for every backend ---
+enum class DeskAction { DeviceKey, Game, Exit, Screenshot, Fullscreen, About };
+enum DeskModifier { DeskNoMod = 0, DeskCtrl = 1, DeskAlt = 2 };
+struct DesktopKeyRow {
+    const char* name; // as headless input and the README spell it: "F1", "Ctrl+Q"
+    int sdlKey;       // SDL_Keycode
+    int modifier;     // DeskModifier that must be held
+    DeskAction action;
+    int value; // DeviceKey: index in the default key list; Game: DesktopKey
+};
+extern const DesktopKeyRow desktopKeyRows[];
+extern const int desktopKeyRowCount;
+// The row for a key with the modifiers held (DeskModifier bits), or null.
+const DesktopKeyRow* desktopKeyBySdl(int sdlKey, int modifiers);
+const DesktopKeyRow* desktopKeyByName(const std::string& name);
+// The message a press (down) or release of the key sends; false when none.
+// Screenshots travel as MsgPlatformScreenshot, which the game never sees.
+bool desktopKeyMessage(const DesktopKeyRow& row, bool down, Message* out);
+constexpr int MsgPlatformScreenshot = 1000;
+
+// --- frame pace (pacing.cpp) ---
+// Keeps presented frames at least `period` ms apart on a backend's clock.
+struct FramePacer {
+    uint32_t period = 33; // 0: no pacing
+    bool started = false;
+    uint32_t last = 0;
+    void beforePresent(uint32_t (*ticks)(), void (*sleep)(uint32_t ms));
+};
+// The pace of presented frames: the backend's tick period.
+void setFramePeriod(uint32_t ms);
+
+// --- leaving (device.cpp) ---
+// SIGTERM and SIGINT become one MsgExit; a second signal ends at once.
+void installExitSignals();
+
+// --- screenshots (screenshot.cpp) ---
+// Where F12 writes its PNG files.
+void setScreenshotFolder(const std::string& folder);
+// Writes the last presented frame as varlox-YYYYMMDD-HHMMSS.png with a line
+// on stderr; false (with its line) when it cannot.
+bool takeScreenshot();
+
 // --- files (files.cpp) ---
 void setGameDir(const std::string& dir);
 const std::string& gameDir();
-// Takes the single-instance lock for the game folder; false when another
-// copy holds it.
+// Chooses where saves go: the game folder when portable (--game-dir) and
+// writable, else the user's data folder, into which saves beside the
+// executable (oldSavesFolder) move once. Says on stderr what it did;
+// false when there is nowhere to save.
+bool chooseSaveFolder(bool portable, const std::string& oldSavesFolder);
+const std::string& saveFolder();
+// Folders of the desktop: pictures for F12 (the save folder when unset).
+std::string userPicturesFolder();
+// Takes the single-instance lock for the save folder; false (with a line on
+// stderr) when another copy holds it.
 bool takeInstanceLock();
 // Removes the temporary files that saves killed half-way left in the save
 // folder; call with the instance lock held.
@@ -79,6 +132,7 @@ struct HeadlessOptions {
     std::string framesDir;
     std::string stateFile;
     std::string audioLog;
+    std::string shotsDir; // where F12 writes; empty: the game folder
 };
 // Parses the input script; on a malformed line fills error (naming the line).
 bool headlessLoadInput(const std::string& path, std::string* error);
@@ -107,12 +161,27 @@ class StallClock {
     bool started = false;
 };
 
+// --- desktop.ini (desktop_ini.cpp) ---
+struct DesktopSettings {
+    int scale = 0; // 0: the largest that fits
+    bool fullscreen = false;
+    bool hasPosition = false; // the window's last position, when known
+    int x = 0;
+    int y = 0;
+};
+// Any text: lines it cannot use are skipped, values out of range ignored.
+DesktopSettings parseDesktopIni(const std::string& text);
+std::string formatDesktopIni(const DesktopSettings& settings);
+// $XDG_CONFIG_HOME/varlox/desktop.ini (the folder made when missing); empty
+// when there is no home to put it in.
+std::string desktopIniPath();
+DesktopSettings loadDesktopIni();
+bool saveDesktopIni(const DesktopSettings& settings);
+
 // --- desktop (desktop.cpp) ---
 struct DesktopOptions {
-    int scale = 0; // 0: largest that fits
+    int scale = 0; // 0: as desktop.ini says (or the largest that fits)
     bool fullscreen = false;
-    int fps = 30;
-    int frameMsOverride = 0;
 };
 // Opens the window; false (with a message printed) when there is no display.
 bool desktopStart(const DesktopOptions& options);

@@ -19,7 +19,11 @@ SDL_Texture* texture = nullptr;
 SDL_GameController* pad = nullptr;
 SDL_AudioDeviceID audioDevice = 0;
 AudioMixFunction mixer = nullptr;
-uint32_t periodMs = 33;
+// The handheld's pace: about 30 frames a second. The game's physics moves
+// per frame, so a faster pace would be a faster game, not a smoother one.
+constexpr uint32_t periodMs = 33;
+DesktopSettings windowSettings; // desktop.ini as read at start
+bool fullscreenToggled = false;
 uint32_t nextTimer = 0;
 // The streaming texture holds the display memory as the device lays it out,
 // so a frame is one copy into the locked texture. Its pixel (0, 0) sits at
@@ -84,6 +88,40 @@ uint16_t* beginDraw() {
     }
     frameLocked = true;
     return static_cast<uint16_t*>(pixels);
+}
+
+// The picture in the window, upright, for F12: the frame the game copied
+// into the texture is read back from it.
+bool captureShown(std::vector<uint16_t>& upright) {
+    int width = deviceScreenWidth();
+    int height = deviceScreenHeight();
+    if (!frameShown) {
+        return false;
+    }
+    if (!textureIsMemory) {
+        const uint16_t* frame = platformLastFrame(&width, &height);
+        if (frame == nullptr) {
+            return false;
+        }
+        upright.assign(frame, frame + width * height);
+        return true;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    const uint16_t* memory = static_cast<const uint16_t*>(pixels);
+    upright.resize(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            upright[static_cast<size_t>(y * width + x)] =
+                memory[textureOrigin + static_cast<long>(x) * textureXStep +
+                       static_cast<long>(y) * textureYStep];
+        }
+    }
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 // Writes an upright picture into the texture (the loading text, the raw
@@ -168,6 +206,26 @@ void paintLoading(const char* text) {
     redraw();
 }
 
+// The window's icon: the V of the game's logo (bitmap 224), on black.
+void setWindowIcon(SDL_Window* target) {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    if (!platformResource("bitmaps/224.bmp", &data, &size)) {
+        return;
+    }
+    SDL_Surface* logo = SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    if (logo != nullptr && icon != nullptr) {
+        SDL_FillRect(icon, nullptr, SDL_MapRGB(icon->format, 0, 0, 0));
+        SDL_Rect letter{2, 0, 60, std::min(60, logo->h)};
+        SDL_Rect place{2, 2, 60, 60};
+        SDL_BlitSurface(logo, &letter, icon, &place);
+        SDL_SetWindowIcon(target, icon);
+    }
+    SDL_FreeSurface(icon);
+    SDL_FreeSurface(logo);
+}
+
 void showAbout() {
     char text[128];
     std::snprintf(text, sizeof(text), "Varlox\nVersion %s", VARLOX_VERSION);
@@ -184,6 +242,7 @@ void audioCallback(void*, Uint8* stream, int length) {
 
 bool openAudio(int rate, AudioMixFunction mix) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "varlox: no audio (%s): the game runs silent\n", SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{};
@@ -195,11 +254,19 @@ bool openAudio(int rate, AudioMixFunction mix) {
     mixer = mix;
     audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (audioDevice == 0) {
+        std::fprintf(stderr, "varlox: no audio device (%s): the game runs silent\n",
+                     SDL_GetError());
         mixer = nullptr;
         return false;
     }
     SDL_PauseAudioDevice(audioDevice, 0);
     return true;
+}
+
+void pauseAudio(bool paused) {
+    if (audioDevice != 0) {
+        SDL_PauseAudioDevice(audioDevice, paused ? 1 : 0);
+    }
 }
 
 void closeAudio() {
@@ -225,8 +292,8 @@ int keyCode(const SDL_Keysym& key) {
     if (k >= SDLK_0 && k <= SDLK_9) {
         return '0' + (k - SDLK_0);
     }
-    if (k >= SDLK_F1 && k <= SDLK_F10) {
-        return 0x70 + (k - SDLK_F1);
+    if (k >= SDLK_F4 && k <= SDLK_F10) {
+        return 0x73 + (k - SDLK_F4);
     }
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
         return 0x61 + (k - SDLK_KP_1);
@@ -247,8 +314,6 @@ int keyCode(const SDL_Keysym& key) {
         return 0x60;
     case SDLK_SPACE:
         return 0x20;
-    case SDLK_ESCAPE:
-        return 0x1B;
     case SDLK_BACKSPACE:
         return 0x08;
     case SDLK_TAB:
@@ -361,55 +426,89 @@ bool stickMessage(int axis, int value, Message* message) {
 }
 
 void toggleFullscreen() {
+    fullscreenToggled = true;
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redraw();
+}
+
+int heldModifiers(Uint16 mod) {
+    return ((mod & KMOD_CTRL) != 0 ? DeskCtrl : 0) | ((mod & KMOD_ALT) != 0 ? DeskAlt : 0);
+}
+
+// A key of the desktop table: its own action, or the message it sends.
+bool desktopKey(const SDL_KeyboardEvent& key, Message* message) {
+    const DesktopKeyRow* row = desktopKeyBySdl(key.keysym.sym, heldModifiers(key.keysym.mod));
+    if (row == nullptr) {
+        return false;
+    }
+    bool down = key.type == SDL_KEYDOWN;
+    if (row->action == DeskAction::Fullscreen) {
+        if (down && key.repeat == 0) {
+            toggleFullscreen();
+        }
+        *message = Message{};
+        return true;
+    }
+    if (!desktopKeyMessage(*row, down, message) || (down && key.repeat != 0)) {
+        *message = Message{};
+    }
+    return true;
+}
+
+// The picture fills the window's middle; SDL hands mouse positions over in
+// picture pixels, negative or past the edge over the bars around it.
+bool insidePicture(int x, int y) {
+    return x >= 0 && y >= 0 && x < deviceScreenWidth() && y < deviceScreenHeight();
+}
+
+Message stylusMessage(int type, int x, int y) {
+    x = std::clamp(x, 0, deviceScreenWidth() - 1);
+    y = std::clamp(y, 0, deviceScreenHeight() - 1);
+    return Message{type, type == MsgMouseUp ? 0 : 1, x, y};
 }
 
 // One SDL event into at most one message; false when it makes none.
 bool translate(const SDL_Event& e, Message* message) {
     switch (e.type) {
     case SDL_QUIT:
-        // Closing the window (or SIGTERM) is the handheld's deactivation.
-        *message = Message{MsgActivate, 0, 0, 0};
+        // The window's close button, Alt+F4 or the desktop's logout: quit as
+        // the Exit item does, saving everything.
+        *message = Message{MsgExit, 0, 0, 0};
         return true;
-    case SDL_KEYDOWN: {
-        SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
-        if ((e.key.keysym.sym == SDLK_RETURN && (mod & KMOD_ALT) != 0) ||
-            e.key.keysym.sym == SDLK_F11) {
-            if (e.key.repeat == 0) {
-                toggleFullscreen();
-            }
-            return false;
-        }
-        if ((mod & KMOD_CTRL) != 0 && e.key.keysym.sym == SDLK_a) {
-            *message = Message{MsgCommand, 40003, 0, 0};
-            return e.key.repeat == 0;
-        }
-        if ((mod & KMOD_CTRL) != 0 && e.key.keysym.sym == SDLK_q) {
-            *message = Message{MsgCommand, 1, 0, 0};
-            return e.key.repeat == 0;
+    case SDL_KEYDOWN:
+        if (desktopKey(e.key, message)) {
+            return message->type != MsgNone;
         }
         // Held keys do not repeat: a repeat would count as stray keys in a race.
         return e.key.repeat == 0 && keyMessage(MsgKeyDown, keyCode(e.key.keysym), message);
-    }
     case SDL_KEYUP:
+        if (desktopKey(e.key, message)) {
+            return message->type != MsgNone;
+        }
         return keyMessage(MsgKeyUp, keyCode(e.key.keysym), message);
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT) {
+        // Clicks on the bars around the picture are not taps.
+        if (e.button.button != SDL_BUTTON_LEFT || !insidePicture(e.button.x, e.button.y)) {
             return false;
         }
-        leftButtonDown = e.type == SDL_MOUSEBUTTONDOWN;
-        *message = Message{leftButtonDown ? MsgMouseDown : MsgMouseUp, leftButtonDown ? 1 : 0,
-                           e.button.x, e.button.y};
+        leftButtonDown = true;
+        *message = stylusMessage(MsgMouseDown, e.button.x, e.button.y);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        // A drag that left the picture lifts the stylus at its edge.
+        if (e.button.button != SDL_BUTTON_LEFT || !leftButtonDown) {
+            return false;
+        }
+        leftButtonDown = false;
+        *message = stylusMessage(MsgMouseUp, e.button.x, e.button.y);
         return true;
     case SDL_MOUSEMOTION:
         // The stylus only moves while it touches the screen.
         if (!leftButtonDown) {
             return false;
         }
-        *message = Message{MsgMouseMove, 1, e.motion.x, e.motion.y};
+        *message = stylusMessage(MsgMouseMove, e.motion.x, e.motion.y);
         return true;
     case SDL_CONTROLLERDEVICEADDED:
         if (pad == nullptr) {
@@ -434,12 +533,22 @@ bool translate(const SDL_Event& e, Message* message) {
         }
         return false;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
             redraw();
+            return false;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            *message = Message{MsgFocus, 0, 0, 0};
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            *message = Message{MsgFocus, 1, 0, 0};
+            return true;
+        default:
+            return false;
         }
-        // Losing focus does nothing: desktop players switch windows freely.
-        return false;
     default:
         return false;
     }
@@ -510,15 +619,51 @@ void chooseTextureShape() {
 }
 
 const Backend desktopBackend = {
-    getMessage,   ticks,     sleepMs,   beginDraw,  framePresented,
-    paintLoading, showAbout, openAudio, closeAudio,
+    getMessage, ticks,     sleepMs,    beginDraw,  framePresented, paintLoading,
+    showAbout,  openAudio, closeAudio, pauseAudio, captureShown,
 };
+
+// A remembered position counts only while some display still shows it.
+bool positionOnADisplay(int x, int y) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && x >= bounds.x && y >= bounds.y &&
+            x < bounds.x + bounds.w && y < bounds.y + bounds.h) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the player chose this run goes back to desktop.ini: the window's
+// scale and place, and fullscreen; a command-line override that the player
+// left alone is not remembered.
+void rememberWindow() {
+    DesktopSettings s = windowSettings;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!options.fullscreen || fullscreenToggled) {
+        s.fullscreen = full;
+    }
+    if (!full) {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        int scale = std::max(1, std::min(w / deviceScreenWidth(), h / deviceScreenHeight()));
+        if (options.scale == 0 || scale != options.scale) {
+            s.scale = std::min(scale, 16);
+        }
+        SDL_GetWindowPosition(window, &s.x, &s.y);
+        s.hasPosition = true;
+    }
+    saveDesktopIni(s);
+}
 
 } // namespace
 
 bool desktopStart(const DesktopOptions& o) {
     options = o;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // SIGINT and SIGTERM are ours (installExitSignals): both take the Exit path.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && std::getenv("DISPLAY") == nullptr &&
         std::getenv("WAYLAND_DISPLAY") == nullptr) {
         std::fprintf(stderr,
@@ -538,19 +683,28 @@ bool desktopStart(const DesktopOptions& o) {
         SDL_Quit();
         return false;
     }
+    windowSettings = loadDesktopIni();
+    fullscreenToggled = false;
     int width = deviceScreenWidth();
     int height = deviceScreenHeight();
-    int scale = o.scale;
+    int scale = o.scale > 0 ? o.scale : windowSettings.scale;
     if (scale <= 0) {
         SDL_Rect usable{0, 0, width * 2, height * 2};
         SDL_GetDisplayUsableBounds(0, &usable);
         // Leave room for the window's frame.
         scale = std::max(1, std::min((usable.w - 16) / width, (usable.h - 48) / height));
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window = SDL_CreateWindow("Varlox", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width * scale, height * scale, flags);
+    bool fullscreen = o.fullscreen || windowSettings.fullscreen;
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    if (windowSettings.hasPosition && positionOnADisplay(windowSettings.x, windowSettings.y)) {
+        x = windowSettings.x;
+        y = windowSettings.y;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow("Varlox", x, y, width * scale, height * scale, flags);
     if (window != nullptr) {
+        setWindowIcon(window);
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (renderer == nullptr) {
             renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -570,15 +724,18 @@ bool desktopStart(const DesktopOptions& o) {
     SDL_RenderSetLogicalSize(renderer, width, height);
     SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
     SDL_SetWindowMinimumSize(window, width, height);
-    periodMs = static_cast<uint32_t>(
-        o.frameMsOverride > 0 ? o.frameMsOverride : std::max(5, 1000 / std::max(1, o.fps)));
     nextTimer = realTicks();
     setBackend(&desktopBackend);
+    setFramePeriod(periodMs);
+    setScreenshotFolder(userPicturesFolder());
     redraw();
     return true;
 }
 
 void desktopShutdown() {
+    if (window != nullptr && texture != nullptr) {
+        rememberWindow();
+    }
     closeAudio();
     if (pad != nullptr) {
         SDL_GameControllerClose(pad);

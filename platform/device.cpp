@@ -1,5 +1,6 @@
 // The emulated handheld: display geometry, frame memory, raw frame buffer,
 // default keys, and the dispatch of platform calls to the active backend.
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -43,6 +44,16 @@ bool quitRequested = false;
 int quitCode = 0;
 int timerMessages = 0;
 StateWriter stateWriter = nullptr;
+FramePacer pacer;
+bool clockPaused = false;
+uint32_t pausedAt = 0;    // backend clock when the pause began
+uint32_t pausedTotal = 0; // backend milliseconds spent paused so far
+volatile std::sig_atomic_t exitSignal = 0;
+bool exitSignalSent = false;
+
+void onExitSignal(int) {
+    exitSignal = 1;
+}
 
 void prepareMemory() {
     const DisplayProperties& d = device->display;
@@ -188,6 +199,7 @@ uint16_t* platformBeginDraw() {
 
 namespace {
 void framePresented(bool fromRaw) {
+    pacer.beforePresent(activeBackend->ticks, activeBackend->sleep);
     ++framesShown;
     lastFromRaw = fromRaw;
     if (activeBackend != nullptr && activeBackend->framePresented != nullptr) {
@@ -247,8 +259,45 @@ const Backend& backend() {
     return *activeBackend;
 }
 
+// The game's clock: the backend's, less the time spent paused.
 uint32_t platformTicks() {
-    return activeBackend->ticks();
+    uint32_t raw = clockPaused ? pausedAt : activeBackend->ticks();
+    return raw - pausedTotal;
+}
+
+void platformPauseClock(bool paused) {
+    if (paused == clockPaused) {
+        return;
+    }
+    uint32_t raw = activeBackend->ticks();
+    if (paused) {
+        pausedAt = raw;
+    } else {
+        pausedTotal += raw - pausedAt;
+    }
+    clockPaused = paused;
+    if (activeBackend->pauseAudio != nullptr) {
+        activeBackend->pauseAudio(paused);
+    }
+}
+
+bool platformClockPaused() {
+    return clockPaused;
+}
+
+void setFramePeriod(uint32_t ms) {
+    pacer = FramePacer{};
+    pacer.period = ms;
+}
+
+void installExitSignals() {
+    struct sigaction action {};
+    action.sa_handler = onExitSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal while the exit sequence runs ends the program at once.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }
 void platformSleep(uint32_t ms) {
     activeBackend->sleep(ms);
@@ -258,13 +307,25 @@ bool platformGetMessage(Message* message) {
     if (quitRequested) {
         return false;
     }
-    if (!activeBackend->getMessage(message)) {
-        return false;
+    for (;;) {
+        if (exitSignal != 0 && !exitSignalSent) {
+            exitSignalSent = true;
+            *message = Message{MsgExit, 2, 0, 0};
+            return true;
+        }
+        if (!activeBackend->getMessage(message)) {
+            return false;
+        }
+        // F12: the frame as the player sees it; the game never hears of it.
+        if (message->type == MsgPlatformScreenshot) {
+            takeScreenshot();
+            continue;
+        }
+        if (message->type == MsgTimer) {
+            ++timerMessages;
+        }
+        return true;
     }
-    if (message->type == MsgTimer) {
-        ++timerMessages;
-    }
-    return true;
 }
 
 bool platformQuitRequested() {

@@ -1,5 +1,7 @@
-// The game folder, the save folder, safe path joining, atomic saves and the
-// single-instance lock.
+// The game folder, the save folder (the user's data folder, or a portable
+// game folder), safe path joining, atomic saves and the single-instance lock.
+#include <SDL.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,13 @@
 namespace {
 
 std::string gameFolder = ".";
+std::string savesFolder;    // where saves are written; chosen at start-up
+std::string readOnlyFolder; // a read-only game folder whose saves are read until ours exist
 int lockFd = -1;
+
+const char* const saveNames[] = {"career.dat", "settings.ini"};
+// A save file larger than this is not one of ours; copies stop there.
+constexpr size_t largestSave = 1 << 20;
 
 bool copyOut(const std::string& path, char* out, size_t outSize) {
     if (path.size() + 1 > outSize) {
@@ -31,6 +39,11 @@ bool copyOut(const std::string& path, char* out, size_t outSize) {
 
 bool folderWritable(const std::string& dir) {
     return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool makeFolders(const std::string& path) {
@@ -51,30 +64,115 @@ bool makeFolders(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The user's data folder, used when the game folder is read-only.
-std::string userDataFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
+// $VARIABLE when it is an absolute path, else $HOME/underHome; empty when
+// there is neither.
+std::string xdgFolder(const char* variable, const char* underHome) {
+    const char* xdg = std::getenv(variable);
     if (xdg != nullptr && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home != nullptr ? home : "/tmp") + "/.local/share";
+        return xdg;
     }
-    return base + "/varlox";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        return "";
+    }
+    return std::string(home) + "/" + underHome;
 }
 
-const std::string& saveFolder() {
-    static std::string folder;
-    static std::string forGame;
-    if (folder.empty() || forGame != gameFolder) {
-        forGame = gameFolder;
-        folder = folderWritable(gameFolder) ? gameFolder : userDataFolder();
-        if (folder != gameFolder) {
-            makeFolders(folder);
+// The user's data folder: $XDG_DATA_HOME/varlox, made when missing.
+std::string userDataFolder() {
+    char* pref = SDL_GetPrefPath("", "varlox");
+    std::string folder;
+    if (pref != nullptr) {
+        folder = pref;
+        SDL_free(pref);
+        while (folder.size() > 1 && folder.back() == '/') {
+            folder.pop_back();
+        }
+    } else {
+        std::string base = xdgFolder("XDG_DATA_HOME", ".local/share");
+        folder = base.empty() ? "" : base + "/varlox";
+        if (!folder.empty() && !makeFolders(folder)) {
+            folder.clear();
         }
     }
     return folder;
+}
+
+bool hasSaves(const std::string& folder) {
+    for (const char* name : saveNames) {
+        if (isFile(folder + "/" + name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool readSmallFile(const std::string& path, std::string* bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    bytes->assign(largestSave, '\0');
+    size_t n = std::fread(bytes->data(), 1, bytes->size(), file);
+    bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    bytes->resize(n);
+    return ok;
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
+    std::string bytes;
+    return readSmallFile(from, &bytes) &&
+           platformWriteFileAtomic(to.c_str(), bytes.data(), bytes.size());
+}
+
+// Saves left beside the executable by earlier versions move into the data
+// folder once; a data folder that has saves of its own is never overwritten.
+void moveOldSaves(const std::string& from, const std::string& to) {
+    if (from == to || !hasSaves(from)) {
+        return;
+    }
+    if (hasSaves(to)) {
+        std::fprintf(stderr, "varlox: old saves in %s left as they are: %s has saves already\n",
+                     from.c_str(), to.c_str());
+        return;
+    }
+    std::string moved;
+    for (const char* name : saveNames) {
+        std::string source = from + "/" + name;
+        std::string target = to + "/" + name;
+        if (!isFile(source)) {
+            continue;
+        }
+        bool ok = ::rename(source.c_str(), target.c_str()) == 0;
+        if (!ok && errno == EXDEV && copyFile(source, target)) {
+            ::unlink(source.c_str());
+            ok = true;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "varlox: cannot move %s to %s: %s\n", source.c_str(), to.c_str(),
+                         std::strerror(errno));
+            continue;
+        }
+        moved += moved.empty() ? name : std::string(", ") + name;
+    }
+    if (!moved.empty()) {
+        std::fprintf(stderr, "varlox: moved %s from %s to %s\n", moved.c_str(), from.c_str(),
+                     to.c_str());
+    }
+}
+
+// At the first save into the data folder, the read-only folder's saves come
+// along, so that both files keep going together.
+void adoptReadOnlySaves() {
+    std::string from = readOnlyFolder;
+    readOnlyFolder.clear();
+    for (const char* name : saveNames) {
+        std::string target = savesFolder + "/" + name;
+        if (!isFile(target) && isFile(from + "/" + name)) {
+            copyFile(from + "/" + name, target);
+        }
+    }
 }
 
 } // namespace
@@ -84,6 +182,78 @@ void setGameDir(const std::string& dir) {
 }
 const std::string& gameDir() {
     return gameFolder;
+}
+
+bool chooseSaveFolder(bool portable, const std::string& oldSavesFolder) {
+    readOnlyFolder.clear();
+    if (portable && folderWritable(gameFolder)) {
+        savesFolder = gameFolder;
+        return true;
+    }
+    savesFolder = userDataFolder();
+    if (savesFolder.empty()) {
+        std::fprintf(stderr, "varlox: no folder for saves (no HOME or XDG_DATA_HOME)\n");
+        return false;
+    }
+    if (!portable) {
+        moveOldSaves(oldSavesFolder, savesFolder);
+        return true;
+    }
+    // A read-only portable folder: its saves are read until the data folder
+    // has its own.
+    if (!hasSaves(savesFolder) && hasSaves(gameFolder)) {
+        readOnlyFolder = gameFolder;
+        std::fprintf(stderr, "varlox: %s is read-only: its saves are read, saves go to %s\n",
+                     gameFolder.c_str(), savesFolder.c_str());
+    } else {
+        std::fprintf(stderr, "varlox: %s is read-only: saves go to %s\n", gameFolder.c_str(),
+                     savesFolder.c_str());
+    }
+    return true;
+}
+
+const std::string& saveFolder() {
+    return savesFolder;
+}
+
+std::string desktopIniPath() {
+    std::string base = xdgFolder("XDG_CONFIG_HOME", ".config");
+    if (base.empty() || !makeFolders(base + "/varlox")) {
+        return "";
+    }
+    return base + "/varlox/desktop.ini";
+}
+
+// $XDG_PICTURES_DIR, as the environment or user-dirs.dirs names it; else the
+// data folder.
+std::string userPicturesFolder() {
+    const char* env = std::getenv("XDG_PICTURES_DIR");
+    std::string folder = env != nullptr ? env : "";
+    std::string dirs = xdgFolder("XDG_CONFIG_HOME", ".config");
+    std::string text;
+    if (folder.empty() && !dirs.empty() && readSmallFile(dirs + "/user-dirs.dirs", &text)) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        size_t start = 0;
+        while (start < text.size() && folder.empty()) {
+            size_t end = std::min(text.find('\n', start), text.size());
+            std::string line = text.substr(start, end - start);
+            start = end + 1;
+            size_t close = line.rfind('"');
+            if (line.rfind(key, 0) == 0 && close >= key.size()) {
+                folder = line.substr(key.size(), close - key.size());
+            }
+        }
+    }
+    const char* home = std::getenv("HOME");
+    if (folder.rfind("$HOME", 0) == 0 && home != nullptr) {
+        folder = home + folder.substr(5);
+    }
+    struct stat st {};
+    if (folder.empty() || folder[0] != '/' || ::stat(folder.c_str(), &st) != 0 ||
+        !S_ISDIR(st.st_mode)) {
+        return savesFolder.empty() ? gameFolder : savesFolder;
+    }
+    return folder;
 }
 
 // Game paths are written with backslashes ("\Sounds\sblam.wav"). Each part
@@ -112,13 +282,31 @@ bool platformGamePath(const char* relative, char* out, size_t outSize) {
     return copyOut(path, out, outSize);
 }
 
+namespace {
+bool saveName(const char* name) {
+    return std::strchr(name, '/') == nullptr && std::strchr(name, '\\') == nullptr &&
+           std::strcmp(name, "..") != 0 && std::strcmp(name, ".") != 0 && name[0] != '\0';
+}
+} // namespace
+
 bool platformSavePath(const char* name, char* out, size_t outSize) {
-    if (std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr ||
-        std::strcmp(name, "..") == 0) {
+    if (!saveName(name) || savesFolder.empty()) {
         copyOut("", out, outSize);
         return false;
     }
-    return copyOut(saveFolder() + "/" + name, out, outSize);
+    return copyOut(savesFolder + "/" + name, out, outSize);
+}
+
+bool platformSaveReadPath(const char* name, char* out, size_t outSize) {
+    if (!saveName(name) || savesFolder.empty()) {
+        copyOut("", out, outSize);
+        return false;
+    }
+    std::string own = savesFolder + "/" + name;
+    if (!readOnlyFolder.empty() && !isFile(own)) {
+        return copyOut(readOnlyFolder + "/" + name, out, outSize);
+    }
+    return copyOut(own, out, outSize);
 }
 
 namespace {
@@ -184,6 +372,9 @@ bool platformAtomicWrite(AtomicFile* file, const void* data, size_t size) {
 
 bool platformWriteFileAtomicBy(const char* path, bool (*fill)(void* context, AtomicFile* file),
                                void* context) {
+    if (!readOnlyFolder.empty() && std::string(path).rfind(savesFolder + "/", 0) == 0) {
+        adoptReadOnlySaves();
+    }
     std::string temp = std::string(path) + tempMark + std::string(tempSuffix, 'X');
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -269,11 +460,14 @@ void removeStaleSaveFiles() {
 }
 
 bool takeInstanceLock() {
-    const std::string& folder = folderWritable(gameFolder) ? gameFolder : saveFolder();
-    std::string path = folder + "/.varlox.lock";
+    std::string path = savesFolder + "/.varlox.lock";
     lockFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd < 0) {
         return true; // cannot lock at all: better to run than to refuse
     }
-    return ::flock(lockFd, LOCK_EX | LOCK_NB) == 0;
+    if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        std::fprintf(stderr, "varlox: already running (saves in %s)\n", savesFolder.c_str());
+        return false;
+    }
+    return true;
 }

@@ -228,8 +228,30 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out) {
         }
         return true;
     }
+    if (event == "desktop-key") {
+        const DesktopKeyRow* row = words.size() == 3 ? desktopKeyByName(words[2]) : nullptr;
+        if (row == nullptr) {
+            return false;
+        }
+        // A press: the key goes down and comes up again.
+        for (bool down : {true, false}) {
+            Message m;
+            if (desktopKeyMessage(*row, down, &m)) {
+                add(m.type, m.param, 0, 0);
+            }
+        }
+        return true;
+    }
     if (words.size() != 2) {
         return false;
+    }
+    if (event == "close") {
+        add(MsgExit, 0, 0, 0);
+        return true;
+    }
+    if (event == "focus-out" || event == "focus-in") {
+        add(MsgFocus, event == "focus-in" ? 1 : 0, 0, 0);
+        return true;
     }
     if (event == "deactivate") {
         add(MsgActivate, 0, 0, 0);
@@ -249,7 +271,8 @@ bool openAudio(int, AudioMixFunction) {
 } // namespace
 
 const Backend headlessBackend = {
-    getMessage, ticks, sleepMs, nullptr, framePresented, nullptr, nullptr, openAudio, nullptr,
+    getMessage, ticks,     sleepMs, nullptr, framePresented, nullptr,
+    nullptr,    openAudio, nullptr, nullptr, nullptr,
 };
 
 bool headlessLoadInput(const std::string& path, std::string* error) {
@@ -303,6 +326,8 @@ bool headlessStart(const HeadlessOptions& o) {
         }
     }
     setBackend(&headlessBackend);
+    setFramePeriod(o.frameMs);
+    setScreenshotFolder(o.shotsDir.empty() ? gameDir() : o.shotsDir);
     return true;
 }
 

@@ -74,11 +74,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // Only one copy runs on a game folder; the lock dies with the process.
+    if (!chooseSaveFolder(!folder.empty(), executableFolder())) {
+        return 1;
+    }
+    // Only one copy runs on a save folder; the lock dies with the process.
     if (!takeInstanceLock()) {
         return 0;
     }
     removeStaleSaveFiles();
+    installExitSignals();
     if (headless) {
         if (!headlessStart(h)) {
             return 1;

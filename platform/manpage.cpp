@@ -68,22 +68,47 @@ is Up, Down, Left, Right, A, B, C or Start.
 The stylus at screen position
 .IR X , Y .
 .TP
+.IR T " " desktop\-key " " NAME
+A key of the desktop:
+.I NAME
+is F1, F2 or F3 (the A, B, C keys), Escape, P, Ctrl+Q, F12, F11, Alt+Enter or
+Ctrl+A.
+.TP
+.IR T " " close
+The window is closed: the game leaves as its Exit item does.
+.TP
+.IR T " " focus\-out | focus\-in
+The window loses or gets back the focus: a race pauses and resumes.
+.TP
 .IR T " " deactivate
-The window loses the focus.
+The handheld's deactivation: the career is saved and the game ends.
 .TP
 .IR T " " about
 The About command.
+.SH KEYS
+Arrows are the d\-pad, Enter the action key, F1 F2 F3 the A B C keys. Esc
+leaves a menu page as its last item does; in a race P or Esc pauses and
+resumes. Ctrl+Q quits, saving everything, as closing the window does. F12
+saves a screenshot, F11 or Alt+Enter switches full screen.
 .SH FILES
 .TP
 .I Sounds/ Musics/
 The sound effects and music modules, beside the executable.
 .TP
 .I career.dat settings.ini
-Career progress and settings, in the game folder
-.RB ( \-\-game\-dir ,
-else the executable's folder), or in
+Career progress and settings, in
 .I $XDG_DATA_HOME/varlox
-when that folder cannot be written.
+(saves found beside the executable move there once), or in the
+.B \-\-game\-dir
+folder; when that folder cannot be written, in
+.I $XDG_DATA_HOME/varlox
+again, reading the folder's own saves until the first save.
+.TP
+.I $XDG_CONFIG_HOME/varlox/desktop.ini
+The window's scale, full screen and position.
+.TP
+.I $XDG_PICTURES_DIR/varlox\-YYYYMMDD\-HHMMSS.png
+Screenshots (F12); in the data folder when there is no pictures folder.
 .SH EXIT STATUS
 0 on success, 1 when the game cannot start or a headless output cannot be
 written, 2 for a mistake on the command line or in the input script.

@@ -103,9 +103,6 @@ const OptionRow optionRows[] = {
      [](CommandLine& l, const char* v) { return numberInto(v, 1, 16, &l.desktopOptions.scale); }},
     {"--fullscreen", nullptr, nullptr, OptionGroup::Window, "Start in full screen.",
      [](CommandLine& l, const char*) { return l.desktopOptions.fullscreen = true; }},
-    {"--fps", nullptr, "N", OptionGroup::Window,
-     "Frames a second (1 to 200); 30, the handheld's pace, by default.",
-     [](CommandLine& l, const char* v) { return numberInto(v, 1, 200, &l.desktopOptions.fps); }},
     {"--headless", nullptr, nullptr, OptionGroup::Headless,
      "Run without a window or sound device, on a virtual clock; needs --ticks. The same "
      "options give the same frames, byte for byte.",
@@ -126,7 +123,8 @@ const OptionRow optionRows[] = {
          return numberInto(v, 0, largestFrameMs, &l.headlessOptions.frameMs);
      }},
     {"--input", nullptr, "FILE", OptionGroup::Headless,
-     "Read scripted input messages (keys, stylus, deactivation) from FILE (INPUT SCRIPT in "
+     "Read scripted input messages (keys, stylus, desktop keys, closing, focus) from FILE "
+     "(INPUT SCRIPT in "
      "varlox(6) describes it).",
      [](CommandLine& l, const char* v) { return text(v, &l.headlessOptions.inputFile); }},
     {"--shot", nullptr, "T:FILE.png", OptionGroup::Headless,
@@ -141,6 +139,10 @@ const OptionRow optionRows[] = {
     {"--state-at", nullptr, "T:FILE.json", OptionGroup::Headless,
      "Write the game's state as JSON after tick T; may be given more than once.",
      [](CommandLine& l, const char* v) { return tickAndFile(v, &l.headlessOptions.statesAt); }},
+    {"--shots-dir", nullptr, "DIR", OptionGroup::Headless,
+     "Where the F12 key (desktop-key F12 in the input script) writes its screenshots; the "
+     "game folder by default.",
+     [](CommandLine& l, const char* v) { return text(v, &l.headlessOptions.shotsDir); }},
     {"--audio-log", nullptr, "FILE", OptionGroup::Headless,
      "Write every sound command the game gives, one a line, with its tick.",
      [](CommandLine& l, const char* v) { return text(v, &l.headlessOptions.audioLog); }},

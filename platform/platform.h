@@ -23,6 +23,17 @@ enum MessageType : int {
     MsgPaint,     // paint the client area
     MsgCommand,   // param = command id (40003 About, 1 ignored)
     MsgSettingChange,
+    // Added by the desktop; the handheld had none of these.
+    MsgExit,       // leave as the Exit item does: window closed, Ctrl+Q, SIGTERM, SIGINT
+    MsgFocus,      // param 0: focus lost or window minimised, 1: focus back
+    MsgDesktopKey, // param = DesktopKey
+};
+
+// Desktop keys that are not the handheld's: the shell decides what they do.
+enum DesktopKey : int {
+    DeskKeyNone = 0,
+    DeskKeyEscape, // back in the menus, pause in a race
+    DeskKeyPause,  // P: pause in a race
 };
 
 struct Message {
@@ -77,6 +88,10 @@ uint32_t platformTicks(); // milliseconds
 // more.
 constexpr uint32_t largestFrameMs = 100;
 void platformSleep(uint32_t ms); // the headless clock advances without sleeping
+// Stops (true) or restarts the clock platformTicks reads, and the sound
+// mixing: a paused game sees no time pass.
+void platformPauseClock(bool paused);
+bool platformClockPaused();
 
 // --- messages ---
 // Blocks until the next message; false when the run is over (quit).
@@ -93,9 +108,12 @@ void platformShowAbout();                    // modal; returns at once headless
 // Turns a game path such as "\Sounds\sblam.wav" into a path under the game
 // folder. Returns false (and an empty path) for a path that would leave it.
 bool platformGamePath(const char* relative, char* out, size_t outSize);
-// Where the save files are read and written: the game folder, or the user's
-// data folder when the game folder is not writable.
+// Where a save file is written: the user's data folder, or the game folder
+// given with --game-dir (the data folder again when that one is read-only).
 bool platformSavePath(const char* name, char* out, size_t outSize);
+// Where a save file is read: the written one, or, while the data folder has
+// none yet, the copy in a read-only game folder.
+bool platformSaveReadPath(const char* name, char* out, size_t outSize);
 // Writes a file so that a crash leaves either the old file or the new one:
 // a temporary file of a unique name in the same folder, flush, rename over,
 // flush the folder. Returns false and prints one line to stderr (naming the

@@ -114,7 +114,7 @@ void careerText(char out[9]) {
 
 void loadCareer() {
     char path[4096];
-    if (!platformSavePath("career.dat", path, sizeof path)) {
+    if (!platformSaveReadPath("career.dat", path, sizeof path)) {
         return;
     }
     std::FILE* file = std::fopen(path, "rb");

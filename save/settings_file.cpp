@@ -106,6 +106,12 @@ bool settingsPath(char* path, size_t size) {
     return platformSavePath("settings.ini", path, size);
 }
 
+// Where the settings are read: the saved file, or a read-only game folder's
+// until the first save.
+bool settingsReadPath(char* path, size_t size) {
+    return platformSaveReadPath("settings.ini", path, size);
+}
+
 // Opens the file for reading. Missing is not a failure: *file stays null.
 // Anything else that stops the read gives false and the reason in *why.
 bool openSettings(const char* path, std::FILE** file, std::string* why) {
@@ -233,18 +239,19 @@ bool anyChange(std::FILE* file, const Setting* settings, int count) {
 // appended. A file that cannot be read is left alone.
 void writeSettings(const Setting* settings, int count) {
     char path[4096];
-    if (!settingsPath(path, sizeof path)) {
+    char from[4096];
+    if (!settingsPath(path, sizeof path) || !settingsReadPath(from, sizeof from)) {
         return;
     }
-    if (unreadablePath == path) {
+    if (unreadablePath == from) {
         std::fprintf(stderr, "varlox: settings not saved: %s could not be read and is kept\n",
-                     path);
+                     from);
         return;
     }
     std::FILE* source = nullptr;
     std::string why;
-    if (!openSettings(path, &source, &why)) {
-        std::fprintf(stderr, "varlox: settings not saved: cannot read %s (%s); it is kept\n", path,
+    if (!openSettings(from, &source, &why)) {
+        std::fprintf(stderr, "varlox: settings not saved: cannot read %s (%s); it is kept\n", from,
                      why.c_str());
         return;
     }
@@ -355,7 +362,8 @@ int readSetting(int id) {
     char path[4096];
     std::FILE* file = nullptr;
     std::string why;
-    if (!settingsPath(path, sizeof path) || !openSettings(path, &file, &why) || file == nullptr) {
+    if (!settingsReadPath(path, sizeof path) || !openSettings(path, &file, &why) ||
+        file == nullptr) {
         return 0;
     }
     uint8_t record[settingsRecordSize];
@@ -389,7 +397,7 @@ void loadSettings() {
     char path[4096];
     std::FILE* file = nullptr;
     std::string why;
-    bool ok = settingsPath(path, sizeof path) && openSettings(path, &file, &why);
+    bool ok = settingsReadPath(path, sizeof path) && openSettings(path, &file, &why);
     if (ok && file != nullptr) {
         ok = scanRecords(file, &stored, &why);
         std::fclose(file);

@@ -29,7 +29,7 @@ TEST(CommandLine, RowsSetTheirFields) {
         parse({"--headless", "--ticks",       "12",         "--device",    "176x220",  "--game-dir",
                "g",          "--clock-start", "4000000000", "--frame-ms",  "0",        "--shot",
                "3:a.png",    "--shot",        "1:b.png",    "--state-at",  "7:s.json", "--scale",
-               "16",         "--fps",         "1",          "--fullscreen"});
+               "16",         "--shots-dir",   "pics",       "--fullscreen"});
     ASSERT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.line.headless);
     EXPECT_EQ(p.line.ticks, 12);
@@ -44,7 +44,7 @@ TEST(CommandLine, RowsSetTheirFields) {
     ASSERT_EQ(p.line.headlessOptions.statesAt.size(), 1u);
     EXPECT_EQ(p.line.headlessOptions.statesAt[0].second, "s.json");
     EXPECT_EQ(p.line.desktopOptions.scale, 16);
-    EXPECT_EQ(p.line.desktopOptions.fps, 1);
+    EXPECT_EQ(p.line.headlessOptions.shotsDir, "pics");
     EXPECT_TRUE(p.line.desktopOptions.fullscreen);
 }
 
@@ -58,7 +58,8 @@ TEST(CommandLine, MistakesAreRefusedWithTheirReason) {
         {{"--scale"}, "--scale needs a value"},
         {{"--scale", "0"}, "bad value for --scale: 0"},
         {{"--scale", "17"}, "bad value for --scale: 17"},
-        {{"--fps", "3x"}, "bad value for --fps: 3x"},
+        // The pace is the handheld's: the game's physics moves per frame.
+        {{"--fps", "60"}, "unknown option --fps"},
         {{"--ticks", "-1"}, "bad value for --ticks: -1"},
         {{"--clock-start", "4294967296"}, "bad value for --clock-start"},
         {{"--clock-start", "-1"}, "bad value for --clock-start"},

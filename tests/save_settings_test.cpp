@@ -223,8 +223,14 @@ TEST(SettingsFile, AnyBytesDecodeToUsableSettings) {
 // Save folder for the in-process file tests.
 struct SaveFolder {
     harness::TempDir dir;
-    SaveFolder() { setGameDir(dir.path.string()); }
-    ~SaveFolder() { setGameDir("."); }
+    SaveFolder() {
+        setGameDir(dir.path.string());
+        chooseSaveFolder(true, "");
+    }
+    ~SaveFolder() {
+        setGameDir(".");
+        chooseSaveFolder(true, "");
+    }
     std::string settings() const { return dir / "settings.ini"; }
 };
 

@@ -73,6 +73,10 @@ void runTick() {
 }
 
 int windowProc(const Message& message) {
+    // Leaving and focus are the desktop's: no conversion may swallow them.
+    if (desktopMessage(message) || pausedDrops(message)) {
+        return 0;
+    }
     // A tap or digit that picked a menu item: whatever comes next activates it.
     if (menu.pendingActivation == 1) {
         keyDownMessage(message.param);
@@ -81,7 +85,13 @@ int windowProc(const Message& message) {
     // A stylus release that no frame consumed becomes a press of the right key.
     if (menu.tapX != 0 && menu.tapUnseen == 0) {
         menu.tapX = 0;
+        // In a race the press is released at once: lifting the stylus must
+        // not leave the ship turning. The menus keep the press alone.
+        bool inRace = menu.inMenus == 0 && menu.captureKeys == 0;
         keyDownMessage(shell.keyRight);
+        if (inRace) {
+            keyUpMessage(shell.keyRight);
+        }
         return 0;
     }
     switch (message.type) {
@@ -119,6 +129,9 @@ int windowProc(const Message& message) {
         break;
     case MsgPaint:
         platformPaintLoading("Loading...");
+        break;
+    case MsgDesktopKey:
+        desktopKeyDown(message.param);
         break;
     case MsgCommand:
         if (message.param == 40003) {

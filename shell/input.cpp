@@ -123,6 +123,7 @@ void shipPageTap(int x, int y) {
 } // namespace
 
 void startCapture() {
+    rememberBindingsBeforeCapture();
     for (int i = 0; i < bindingCount; ++i) {
         options.keyBindings[i] = Unbound;
     }

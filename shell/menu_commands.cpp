@@ -292,3 +292,15 @@ void menuKeyDown(int k) {
         back();
     }
 }
+
+void menuEscape() {
+    if (menu.menuPage == MainMenu) {
+        playEffect(sndMenu);
+        menu.menuCursor = 4;
+    } else if (menu.menuPage == TrackChoice) {
+        back();
+    } else {
+        menu.menuCursor = 4;
+        activate();
+    }
+}

@@ -29,5 +29,17 @@ void stylusUpMessage(int x, int y);
 // Menu commands: what a key does while the menus run.
 void menuKeyDown(int key);
 
+// Desktop additions: the Exit path for every way out, Esc, pause.
+// Handles MsgExit and MsgFocus before the message conversions; true when done.
+bool desktopMessage(const Message& message);
+// True for what a paused race ignores (presses, stylus, ticks).
+bool pausedDrops(const Message& message);
+void desktopKeyDown(int key); // a DesktopKey
+// startCapture keeps the keys it clears, for a capture left unfinished.
+void rememberBindingsBeforeCapture();
+// Esc in the menus: leaves the page as its item 4 does; on TrackChoice it
+// goes back, on MainMenu it moves the cursor to Exit.
+void menuEscape();
+
 // Harness: the game state as one JSON object.
 void writeStateJson(void* file);

@@ -16,6 +16,10 @@ struct ShellState {
     int strayKeyCount = 0;
     int strayKeyReset = 0;
     int stylusDownX = 0;
+    // Desktop additions: 0 running, 1 paused with P or Esc, 2 by losing the
+    // focus; the keys a capture started from, kept should it not finish.
+    int racePaused = 0;
+    int16_t keysBeforeCapture[7] = {};
 };
 
 extern ShellState shell;

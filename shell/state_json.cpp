@@ -42,6 +42,7 @@ void writeStateJson(void* file) {
     const Field shellFields[] = {
         {"tick", &tick},
         {"quit", &quit},
+        {"racePaused", &shell.racePaused},
         {"menuPage", &menu.menuPage},
         {"inMenus", &menu.inMenus},
         {"menuCursor", &menu.menuCursor},
@@ -70,6 +71,7 @@ void writeStateJson(void* file) {
     };
     std::fprintf(f, "{\n");
     writeFields(f, shellFields, sizeof(shellFields) / sizeof(shellFields[0]), "  ");
+    std::fprintf(f, "  \"clock\": %lu,\n", static_cast<unsigned long>(platformTicks()));
     std::fprintf(f, "  \"sensitivity\": %.9g,\n", static_cast<double>(options.sensitivity));
     std::fprintf(f, "  \"keyBindings\": [");
     for (int i = 0; i < 7; ++i) {

@@ -2,6 +2,8 @@
 // the engine pitch.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "audio/audio.h"
 #include "menu/state.h"
@@ -44,17 +46,20 @@ const Effect startUpEffects[] = {
 };
 const Effect engineEffect = {&sndEngine, "embedded/engine.wav", true, true, 24};
 
-void loadEffect(const Effect& effect) {
+// 1 when the sound loaded.
+int loadEffect(const Effect& effect) {
+    int loaded = 0;
     if (effect.embedded) {
         const uint8_t* image = nullptr;
         size_t size = 0;
         platformResource(effect.source, &image, &size);
-        effect.sound->load(image, size, true);
+        loaded = effect.sound->load(image, size, true);
     } else {
-        effect.sound->load(effect.source);
+        loaded = effect.sound->load(effect.source);
     }
     effect.sound->loop(effect.looping);
     effect.sound->volume(effect.volume);
+    return loaded;
 }
 
 // The module for a menu page, and its volume; null for pages without music.
@@ -85,8 +90,20 @@ void openSoundOutput() {
 }
 
 void loadSoundEffects() {
+    std::string failed;
     for (const Effect& effect : startUpEffects) {
-        loadEffect(effect);
+        if (loadEffect(effect) == 0 && !effect.embedded) {
+            failed += std::string(" ") + (std::strrchr(effect.source, '\\') + 1);
+        }
+    }
+    // A player hears what is missing; say which, once. Headless runs are
+    // silent anyway.
+    char folder[4096];
+    if (!failed.empty() && !platformIsHeadless() &&
+        platformGamePath("\\Sounds", folder, sizeof folder)) {
+        std::fprintf(stderr,
+                     "varlox: sounds missing or damaged in %s:%s; the game runs without them\n",
+                     folder, failed.c_str());
     }
 }
 

@@ -80,13 +80,14 @@ constexpr int MsgPlatformScreenshot = 1000;
 // --- frame pace (pacing.cpp) ---
 // Keeps presented frames at least `period` ms apart on a backend's clock.
 struct FramePacer {
-    uint32_t period = 33; // 0: no pacing
+    uint32_t period = 0; // 0: no pacing
     bool started = false;
     uint32_t last = 0;
     void beforePresent(uint32_t (*ticks)(), void (*sleep)(uint32_t ms));
 };
 // The pace of presented frames: the backend's tick period.
 void setFramePeriod(uint32_t ms);
+const FramePacer& framePacer();
 
 // --- leaving (device.cpp) ---
 // SIGTERM and SIGINT become one MsgExit; a second signal ends at once.

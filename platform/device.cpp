@@ -290,6 +290,10 @@ void setFramePeriod(uint32_t ms) {
     pacer.period = ms;
 }
 
+const FramePacer& framePacer() {
+    return pacer;
+}
+
 void installExitSignals() {
     struct sigaction action {};
     action.sa_handler = onExitSignal;

@@ -89,6 +89,8 @@ void writeStateJson(void* file) {
         {"checkpointWave", &race.checkpointWave}, {"viewStart", &race.viewStart},
     };
     writeFields(f, raceFields, sizeof(raceFields) / sizeof(raceFields[0]), "    ");
+    std::fprintf(f, "    \"turnLeftHeld\": %d,\n    \"turnRightHeld\": %d,\n", race.turnLeftHeld[1],
+                 race.turnRightHeld[1]);
     writeSlots(f, "shipSegment", race.shipSegment, false);
     writeSlots(f, "shipSpeed", race.shipSpeed, false);
     writeSlots(f, "shipStep", race.shipStep, false);

@@ -9,53 +9,15 @@
 
 #include "tests/harness.h"
 
+using harness::Game;
 using harness::jsonInt;
+using harness::jsonInts;
+using harness::presses;
 using harness::readFile;
 using harness::TempDir;
 using harness::writeFile;
 
 namespace {
-
-struct Game {
-    TempDir dir;
-    std::string state;
-    std::string errors;
-
-    // Runs the game for ticks with the script; keeps the final state.
-    void play(int ticks, const std::string& script, const std::string& more = "",
-              const std::string& device = "240x320") {
-        writeFile(dir / "input.txt", script);
-        std::string arguments = "--headless --ticks " + std::to_string(ticks) + " --device " +
-                                device + " --game-dir '" + dir.path.string() + "' --input '" +
-                                (dir / "input.txt") + "' --state '" + (dir / "state.json") + "' " +
-                                more;
-        harness::RunResult run = harness::runGame(arguments);
-        errors = run.errors;
-        state = readFile(dir / "state.json");
-        std::remove((dir / "state.json").c_str());
-    }
-    long get(const std::string& name) const { return jsonInt(state, name); }
-    std::string file(const std::string& name) const { return readFile(dir / name); }
-    bool exists(const std::string& name) const { return std::filesystem::exists(dir.path / name); }
-};
-
-std::vector<long> jsonInts(const std::string& json, const std::string& name) {
-    std::vector<long> values;
-    size_t at = json.find("\"" + name + "\":");
-    if (at == std::string::npos) {
-        return values;
-    }
-    const char* p = json.c_str() + json.find('[', at) + 1;
-    while (*p != ']' && *p != '\0') {
-        char* end = nullptr;
-        values.push_back(std::strtol(p, &end, 10));
-        p = end;
-        while (*p == ',' || *p == ' ') {
-            ++p;
-        }
-    }
-    return values;
-}
 
 float jsonFloat(const std::string& json, const std::string& name) {
     size_t at = json.find("\"" + name + "\":");
@@ -72,15 +34,6 @@ int32_t record(const std::string& file, int i) {
         std::memcpy(&v, file.data() + i * 40 + 4, 4);
     }
     return v;
-}
-
-// Presses one after the other, one tick apart, from tick `from`.
-std::string presses(int from, std::initializer_list<const char*> keys) {
-    std::string script;
-    for (const char* key : keys) {
-        script += std::to_string(from++) + " press " + key + "\n";
-    }
-    return script;
 }
 
 void expectCareer(const Game& game, std::initializer_list<long> values, const char* what) {

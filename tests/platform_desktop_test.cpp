@@ -1,0 +1,226 @@
+// The desktop layer in-process: desktop.ini, the frame pacer, the desktop
+// key table, and the SDL backend itself under SDL's dummy drivers (frame
+// pace of presented frames, clicks outside the picture).
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "platform/backend.h"
+#include "tests/harness.h"
+
+TEST(DesktopIni, RoundTripAndDamage) {
+    DesktopSettings chosen;
+    chosen.scale = 3;
+    chosen.fullscreen = true;
+    chosen.hasPosition = true;
+    chosen.x = -40;
+    chosen.y = 1200;
+    DesktopSettings back = parseDesktopIni(formatDesktopIni(chosen));
+    EXPECT_EQ(back.scale, 3);
+    EXPECT_TRUE(back.fullscreen);
+    EXPECT_TRUE(back.hasPosition);
+    EXPECT_EQ(back.x, -40);
+    EXPECT_EQ(back.y, 1200);
+
+    // Damaged files: whatever cannot be read keeps its default.
+    const struct {
+        std::string text;
+        int scale;
+        bool fullscreen;
+        bool hasPosition;
+    } cases[] = {
+        {"", 0, false, false},
+        {std::string("\0\xff\x01scale=2\0", 10), 0, false, false},
+        {"scale=0\nfullscreen=2\nx=5\n", 0, false, false}, // out of range; x without y
+        {"scale=17\nscale=-1\nscale=2x\nscale=\n", 0, false, false},
+        {"scale=99999999999999999999\n", 0, false, false},
+        {"  scale = 4 \r\nfullscreen=1\r\nx=1\ny=2\r\n", 4, true, true},
+        {"# comment\nbogus\n=3\nscale=2\nscale=5\n", 5, false, false}, // the last one wins
+        {std::string(10000, 'x') + "\nscale=2\n", 2, false, false},
+    };
+    for (const auto& c : cases) {
+        DesktopSettings s = parseDesktopIni(c.text);
+        EXPECT_EQ(s.scale, c.scale) << c.text.substr(0, 40);
+        EXPECT_EQ(s.fullscreen, c.fullscreen) << c.text.substr(0, 40);
+        EXPECT_EQ(s.hasPosition, c.hasPosition) << c.text.substr(0, 40);
+    }
+}
+
+namespace {
+
+uint32_t fakeNow = 0;
+std::vector<uint32_t> fakeSleeps;
+uint32_t fakeTicks() {
+    return fakeNow;
+}
+void fakeSleep(uint32_t ms) {
+    fakeSleeps.push_back(ms);
+    fakeNow += ms;
+}
+
+} // namespace
+
+// Presents that come early wait for the rest of the period; late ones do not.
+TEST(FramePace, PresentsKeepThePeriod) {
+    FramePacer pacer;
+    pacer.period = 33;
+    fakeNow = 1000;
+    fakeSleeps.clear();
+    const struct {
+        uint32_t workMs; // time spent since the previous present
+        uint32_t sleep;  // what the pacer should wait (0: none)
+    } steps[] = {{0, 0}, {0, 33}, {10, 23}, {33, 0}, {50, 0}, {32, 1}};
+    for (const auto& step : steps) {
+        fakeNow += step.workMs;
+        size_t before = fakeSleeps.size();
+        pacer.beforePresent(fakeTicks, fakeSleep);
+        uint32_t slept = fakeSleeps.size() > before ? fakeSleeps.back() : 0;
+        EXPECT_EQ(slept, step.sleep) << "after " << step.workMs << " ms of work";
+    }
+    FramePacer off; // period 0: never waits
+    off.beforePresent(fakeTicks, fakeSleep);
+    size_t before = fakeSleeps.size();
+    off.beforePresent(fakeTicks, fakeSleep);
+    EXPECT_EQ(fakeSleeps.size(), before);
+}
+
+TEST(DesktopKeyTable, NamesAndMessages) {
+    uint16_t keys[8];
+    platformDefaultKeys(keys);
+    const struct {
+        const char* name;
+        int type; // of the press's message; MsgNone: none
+        int param;
+    } cases[] = {
+        {"F1", MsgKeyDown, keys[4]},
+        {"F2", MsgKeyDown, keys[5]},
+        {"F3", MsgKeyDown, keys[6]},
+        {"Escape", MsgDesktopKey, DeskKeyEscape},
+        {"P", MsgDesktopKey, DeskKeyPause},
+        {"Ctrl+Q", MsgExit, 1},
+        {"F12", MsgPlatformScreenshot, 0},
+        {"Ctrl+A", MsgCommand, 40003},
+        {"F11", MsgNone, 0},
+    };
+    for (const auto& c : cases) {
+        const DesktopKeyRow* row = desktopKeyByName(c.name);
+        ASSERT_NE(row, nullptr) << c.name;
+        EXPECT_EQ(desktopKeyBySdl(row->sdlKey, row->modifier), row) << c.name;
+        Message m;
+        EXPECT_EQ(desktopKeyMessage(*row, true, &m), c.type != MsgNone) << c.name;
+        EXPECT_EQ(m.type, c.type) << c.name;
+        EXPECT_EQ(m.param, c.param) << c.name;
+        // Only the A, B, C keys are released again.
+        EXPECT_EQ(desktopKeyMessage(*row, false, &m), c.type == MsgKeyDown) << c.name;
+    }
+    EXPECT_EQ(desktopKeyByName("Ctrl+P"), nullptr);
+    EXPECT_EQ(desktopKeyBySdl(SDLK_q, DeskNoMod), nullptr); // a plain Q is a letter
+    EXPECT_EQ(desktopKeyBySdl(SDLK_p, DeskCtrl), nullptr);
+}
+
+namespace {
+
+// The SDL desktop backend on SDL's dummy drivers; the headless backend comes
+// back afterwards for the other tests of this process.
+struct DummyDesktop {
+    harness::TempDir config;
+    bool started = false;
+    DummyDesktop() {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
+        platformUseDevice("240x320");
+        DesktopOptions options;
+        options.scale = 2;
+        started = desktopStart(options);
+    }
+    ~DummyDesktop() {
+        if (started) {
+            desktopShutdown();
+        }
+        setBackend(&headlessBackend);
+        setFramePeriod(0);
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+    SDL_Window* window() const {
+        for (Uint32 id = 1; id < 16; ++id) {
+            if (SDL_GetWindowFromID(id) != nullptr) {
+                return SDL_GetWindowFromID(id);
+            }
+        }
+        return nullptr;
+    }
+    // The next message that is not a timer tick, or MsgNone after a few ticks.
+    Message nextNonTimer() {
+        Message m;
+        for (int timers = 0; timers < 3 && platformGetMessage(&m);) {
+            if (m.type != MsgTimer && m.type != MsgPaint && m.type != MsgFocus) {
+                return m;
+            }
+            timers += m.type == MsgTimer ? 1 : 0;
+        }
+        return Message{};
+    }
+};
+
+} // namespace
+
+// The intro's 95 frames come outside the timer's ticks: each still waits for
+// the device's 33 ms.
+TEST(DesktopBackend, PresentedFramesKeepTheDevicePace) {
+    DummyDesktop desktop;
+    ASSERT_TRUE(desktop.started);
+    ASSERT_NE(platformOpenDisplay(), 0);
+    // When each present began (after its wait), on the backend's clock; and
+    // the wall time of them all.
+    std::vector<uint32_t> starts;
+    uint32_t first = SDL_GetTicks();
+    for (int frame = 0; frame < 95; ++frame) {
+        ASSERT_NE(platformBeginDraw(), nullptr);
+        platformEndDraw();
+        starts.push_back(framePacer().last);
+    }
+    uint32_t last = SDL_GetTicks();
+    for (size_t i = 1; i < starts.size(); ++i) {
+        EXPECT_GE(starts[i] - starts[i - 1], 30u) << "frame " << i;
+    }
+    EXPECT_GE(last - first, 94u * 33u);
+    platformCloseDisplay();
+}
+
+// In a window wider than the picture, the bars beside it are not the
+// screen: a click there is dropped; a click on the picture arrives in device
+// pixels.
+TEST(DesktopBackend, ClicksOutsideThePictureAreDropped) {
+    DummyDesktop desktop;
+    ASSERT_TRUE(desktop.started);
+    SDL_Window* window = desktop.window();
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 800, 640); // picture 480x640 at x 160
+    SDL_PumpEvents();
+    auto click = [&](int x, int y, Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    };
+    click(50, 300, SDL_MOUSEBUTTONDOWN);
+    click(50, 300, SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(desktop.nextNonTimer().type, MsgNone);
+    click(400, 300, SDL_MOUSEBUTTONDOWN);
+    Message down = desktop.nextNonTimer();
+    EXPECT_EQ(down.type, MsgMouseDown);
+    EXPECT_EQ(down.x, 120);
+    EXPECT_EQ(down.y, 150);
+    click(790, 300, SDL_MOUSEBUTTONUP); // a drag that left the picture ends at its edge
+    Message up = desktop.nextNonTimer();
+    EXPECT_EQ(up.type, MsgMouseUp);
+    EXPECT_EQ(up.x, 239);
+}

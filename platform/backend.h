@@ -90,7 +90,7 @@ void setFramePeriod(uint32_t ms);
 const FramePacer& framePacer();
 
 // --- leaving (device.cpp) ---
-// SIGTERM and SIGINT become one MsgExit; a second signal ends at once.
+// SIGTERM and SIGINT become one MsgExit (the Exit path saves everything).
 void installExitSignals();
 
 // --- screenshots (screenshot.cpp) ---

@@ -298,8 +298,9 @@ void installExitSignals() {
     struct sigaction action {};
     action.sa_handler = onExitSignal;
     sigemptyset(&action.sa_mask);
-    // A second signal while the exit sequence runs ends the program at once.
-    action.sa_flags = SA_RESETHAND;
+    // A repeated signal changes nothing: process managers often send SIGTERM
+    // to the process and to its group, and the Exit path takes half a second.
+    action.sa_flags = 0;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }

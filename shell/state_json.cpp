@@ -9,6 +9,7 @@
 #include "race/options.h"
 #include "race/race.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 
 namespace {
 

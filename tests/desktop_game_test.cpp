@@ -92,12 +92,13 @@ TEST(DesktopLeaving, CloseDuringACaptureKeepsTheKeysBeforeIt) {
 }
 
 // SIGTERM and SIGINT, headless and in a window (SDL's dummy drivers), take
-// the Exit path: both files written, exit code 0.
+// the Exit path: both files written, exit code 0, also when signalled twice.
 TEST(DesktopLeaving, SignalsTakeTheExitPath) {
     const struct {
         int signal;
         bool window;
-    } cases[] = {{SIGTERM, false}, {SIGINT, false}, {SIGTERM, true}};
+        int times; // process managers may signal the process and its group
+    } cases[] = {{SIGTERM, false, 1}, {SIGINT, false, 1}, {SIGTERM, false, 2}, {SIGTERM, true, 1}};
     for (const auto& c : cases) {
         TempDir dir;
         std::string ready = dir / "ready.json";
@@ -136,7 +137,9 @@ TEST(DesktopLeaving, SignalsTakeTheExitPath) {
                 break;
             }
         }
-        ::kill(child, c.signal);
+        for (int i = 0; i < c.times; ++i) {
+            ::kill(child, c.signal);
+        }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "signal " << c.signal << " window " << c.window;

@@ -199,6 +199,10 @@ TEST(HeadlessRuns, SecondCopyOnTheSameFolderStartsNothing) {
     harness::RunResult run = runGame(headless(dir, "--ticks 5 --state '" + dir / "s.json" + "'"));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "s.json"));
+    // One line that says why, and where.
+    EXPECT_NE(run.errors.find("already running"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(dir.path.string()), std::string::npos) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     ::close(fd);
     EXPECT_EQ(runGame(headless(dir, "--ticks 1 --state '" + dir / "s.json" + "'")).exitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "s.json"));

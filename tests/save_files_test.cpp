@@ -30,8 +30,15 @@ namespace fs = std::filesystem;
 
 struct SaveFolder {
     harness::TempDir dir;
-    SaveFolder() { setGameDir(dir.path.string()); }
-    ~SaveFolder() { setGameDir("."); }
+    // The portable mode: saves in the folder given.
+    SaveFolder() {
+        setGameDir(dir.path.string());
+        chooseSaveFolder(true, "");
+    }
+    ~SaveFolder() {
+        setGameDir(".");
+        chooseSaveFolder(true, "");
+    }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
         for (const auto& entry : fs::directory_iterator(dir.path)) {

@@ -42,6 +42,11 @@ int writeSheets(const char* assetDir, const char* outDir);
 int writeMontage(const char* outFile, int columns, const std::vector<std::string>& pngs);
 int writeZoom(const char* assetDir, const char* outFile, int zoom, const std::vector<int>& numbers);
 
+// Walls read one image column per position along the road: a lighter and a
+// darker half per segment (columns x % 100 below and above 50) makes them
+// stream past (ground.cpp).
+void columnBands(Canvas& c, float strength);
+
 // Small shared helpers.
 inline float clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);

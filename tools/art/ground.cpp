@@ -40,20 +40,6 @@ void segmentBands(Canvas& c, float strength) {
     }
 }
 
-// Walls read one column per position along the road: a lighter and a
-// darker half per segment there makes the walls stream past.
-void columnBands(Canvas& c, float strength) {
-    for (int y = 0; y < c.h; ++y) {
-        for (int x = 0; x < c.w; ++x) {
-            float k = (x % 100) < 50 ? 1.0f + strength : 1.0f - strength;
-            Px& q = c.at(x, y);
-            q.r = std::min(255.0f, q.r * k);
-            q.g = std::min(255.0f, q.g * k);
-            q.b = std::min(255.0f, q.b * k);
-        }
-    }
-}
-
 // The columns of a flat verge that touch the road (0.. on the right side,
 // ..399 on the left) shade into the road's edge colour, so the row-by-row
 // steps of the road edge read as a soft border instead of a saw-tooth.
@@ -237,10 +223,25 @@ Bitmap makeGround(int number, int w, int h) {
         }
         c.rect(0, 0, w, 3, hex(0xB8B8B0));
         c.rect(0, h - 12, w, 12, hex(0x4A4A46), 0.7f);
+        columnBands(c, 0.1f);
         break;
     default:
         noiseFill(c, hex(0x808080), hex(0x404040), 8, 4, seed, 2.0f);
         break;
     }
     return finish(c, Finish::Opaque);
+}
+
+// Walls read one column per position along the road: a lighter and a
+// darker half per segment there makes the walls stream past.
+void columnBands(Canvas& c, float strength) {
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+            float k = (x % 100) < 50 ? 1.0f + strength : 1.0f - strength;
+            Px& q = c.at(x, y);
+            q.r = std::min(255.0f, q.r * k);
+            q.g = std::min(255.0f, q.g * k);
+            q.b = std::min(255.0f, q.b * k);
+        }
+    }
 }

@@ -99,6 +99,7 @@ Bitmap makeTunnel(int number, int w, int h) {
     case 202: // Dakhonhill tunnel walls: dark stone with warm lamps
         stoneWall(c, hex(0x6A6054), hex(0x3A342C), 34, 24, seed);
         wallLamps(c, 30, hex(0xFFB050));
+        columnBands(c, 0.12f);
         break;
     case 319: // Salthiem tunnel walls: rock salt, pink and white
         noiseFill(c, hex(0xF0E6E6), hex(0xB8A0A8), 5, seed, 2.6f);
@@ -109,6 +110,7 @@ Bitmap makeTunnel(int number, int w, int h) {
                         hex(0xFFFFFF), 0.35f);
         }
         wallLamps(c, 28, hex(0xFFD8A0));
+        columnBands(c, 0.08f);
         break;
     case 284: // Zeroxan / Zone 528 tunnel walls: concrete panels, light strip
         noiseFill(c, hex(0x70747A), hex(0x44484E), 6, seed, 2.0f);
@@ -119,6 +121,7 @@ Bitmap makeTunnel(int number, int w, int h) {
         c.rect(0, 27, w, 4, hex(0xFFE8A0));
         glow(c, 50, 29, 60, 12, hex(0xFFE8A0), 0.3f);
         c.rect(0, 80, w, 20, hex(0x3A3C40), 0.6f);
+        columnBands(c, 0.12f);
         break;
     case 310: // Scifloor tunnel and gate walls (also the gate ceiling)
         noiseFill(c, hex(0x363E6C), hex(0x20264A), 5, seed, 1.5f);

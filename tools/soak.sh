@@ -2,7 +2,7 @@
 # Monkey soak: the game, headless, fed random keys, key holds, taps, stylus
 # drags, About boxes and deactivations on all five device layouts, with random
 # frame times and clock starts, run after run until a frame or time budget is
-# spent. Every run must end cleanly; a sanitizer build (the default) turns any
+# spent; each run first starts a practice race of the next mode and track. Every run must end cleanly; a sanitizer build (the default) turns any
 # fault into a failed run, whose seed and script are kept. Then the desktop
 # backend runs with SDL's dummy video and audio drivers, so that music is
 # really mixed: each shipped tune, and a refused module in Musics/.
@@ -44,10 +44,10 @@ sampleEvery=50
 # will have bound, some held keys, taps and drags over the whole picture,
 # now and then an About box, rarely a deactivation (which ends the run).
 script() {
-    awk -v seed="$1" -v ticks="$2" -v w="$3" -v h="$4" 'BEGIN {
+    awk -v seed="$1" -v ticks="$2" -v w="$3" -v h="$4" -v from="$5" 'BEGIN {
         srand(seed)
         split("Up Down Left Right A B C Start vk:65 vk:66 vk:67 vk:68 vk:69 vk:70 vk:71", keys, " ")
-        for (t = 1; t <= ticks; t++) {
+        for (t = from; t <= ticks; t++) {
             r = rand()
             if (r < 0.18) {
                 k = keys[int(rand() * 15) + 1]
@@ -94,7 +94,22 @@ while :; do
     folder=$work/run
     rm -rf "$folder"
     mkdir -p "$folder/states"
-    script "$runSeed" "$ticksPerRun" "$w" "$h" >"$folder/in.txt"
+    # Every mode on every track in turn: half the runs from a career that has
+    # unlocked everything, each opening with Practice, the mode, the track and
+    # Race now; then the monkey takes over.
+    if [ $((run % 2)) -eq 0 ]; then
+        printf '132107246' >"$folder/career.dat"
+    fi
+    {
+        echo "3 press A"
+        t=5
+        for ((i = 0; i < run % 3; i++)); do echo "$t press Down"; t=$((t + 2)); done
+        echo "$t press A"
+        t=$((t + 2))
+        for ((i = 0; i < (run / 3) % 11; i++)); do echo "$t press Down"; t=$((t + 2)); done
+        echo "$t press A"
+        script "$runSeed" "$ticksPerRun" "$w" "$h" $((t + 2))
+    } >"$folder/in.txt"
     frameMs=$(((runSeed * 7) % 100 + 1))
     clockStart=$(((runSeed * 2654435761) % 4294967296))
     stateArgs=()

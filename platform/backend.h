@@ -28,6 +28,9 @@ long deviceOriginOffset();
 // memory, so that platformLastFrame shows it (for a backend that presented
 // the frame from memory of its own).
 void deviceStoreFrame(const uint16_t* block);
+// One 16-bit pixel widened to 8-bit red, green, blue by bit replication, so
+// white stays white: what screenshots and the browser's canvas show.
+void deviceExpandRgb(uint16_t pixel, bool is565, uint8_t rgb[3]);
 
 // --- backends ---
 struct Backend {
@@ -111,6 +114,9 @@ bool chooseSaveFolder(bool portable, const std::string& oldSavesFolder);
 const std::string& saveFolder();
 // Folders of the desktop: pictures for F12 (the save folder when unset).
 std::string userPicturesFolder();
+// Called with the path after every successful atomic save: the browser keeps
+// its own copy of each save from here. Null: nothing more to do.
+void setSaveHook(void (*hook)(const char* path));
 // Takes the single-instance lock for the save folder; false (with a line on
 // stderr) when another copy holds it.
 bool takeInstanceLock();

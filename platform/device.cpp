@@ -101,6 +101,20 @@ bool deviceIs565() {
     return (device->display.formatFlags & 0x80) != 0;
 }
 
+void deviceExpandRgb(uint16_t p, bool is565, uint8_t rgb[3]) {
+    int r5 = is565 ? (p >> 11) & 31 : (p >> 10) & 31;
+    int b5 = p & 31;
+    rgb[0] = static_cast<uint8_t>((r5 << 3) | (r5 >> 2));
+    if (is565) {
+        int g6 = (p >> 5) & 63;
+        rgb[1] = static_cast<uint8_t>((g6 << 2) | (g6 >> 4));
+    } else {
+        int g5 = (p >> 5) & 31;
+        rgb[1] = static_cast<uint8_t>((g5 << 3) | (g5 >> 2));
+    }
+    rgb[2] = static_cast<uint8_t>((b5 << 3) | (b5 >> 2));
+}
+
 size_t deviceFramePixels() {
     if (displayMemory.empty()) {
         prepareMemory();

@@ -21,6 +21,7 @@ std::string gameFolder = ".";
 std::string savesFolder;    // where saves are written; chosen at start-up
 std::string readOnlyFolder; // a read-only game folder whose saves are read until ours exist
 int lockFd = -1;
+void (*saveHook)(const char* path) = nullptr;
 
 const char* const saveNames[] = {"career.dat", "settings.ini"};
 // A save file larger than this is not one of ours; copies stop there.
@@ -413,6 +414,9 @@ bool platformWriteFileAtomicBy(const char* path, bool (*fill)(void* context, Ato
         return false;
     }
     syncFolderOf(path);
+    if (saveHook != nullptr) {
+        saveHook(path);
+    }
     return true;
 }
 
@@ -457,6 +461,10 @@ void removeStaleSaveFiles() {
         }
         ::closedir(dir);
     }
+}
+
+void setSaveHook(void (*hook)(const char* path)) {
+    saveHook = hook;
 }
 
 bool takeInstanceLock() {

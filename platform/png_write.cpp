@@ -1,27 +1,9 @@
 // Screenshots: a 16-bit frame written as an 8-bit RGB PNG, channels widened
-// by bit replication so white stays white.
+// as the device layer widens them.
 #include <cstdio>
 #include <png.h>
 
 #include "platform/backend.h"
-
-namespace {
-
-void expand(uint16_t p, bool is565, png_byte* rgb) {
-    int r5 = is565 ? (p >> 11) & 31 : (p >> 10) & 31;
-    int b5 = p & 31;
-    rgb[0] = static_cast<png_byte>((r5 << 3) | (r5 >> 2));
-    if (is565) {
-        int g6 = (p >> 5) & 63;
-        rgb[1] = static_cast<png_byte>((g6 << 2) | (g6 >> 4));
-    } else {
-        int g5 = (p >> 5) & 31;
-        rgb[1] = static_cast<png_byte>((g5 << 3) | (g5 >> 2));
-    }
-    rgb[2] = static_cast<png_byte>((b5 << 3) | (b5 >> 2));
-}
-
-} // namespace
 
 bool writePng(const char* path, const std::vector<uint16_t>& upright, int width, int height,
               bool is565) {
@@ -52,8 +34,8 @@ bool writePng(const char* path, const std::vector<uint16_t>& upright, int width,
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            expand(upright[static_cast<size_t>(y * width + x)], is565,
-                   &row[static_cast<size_t>(x) * 3]);
+            deviceExpandRgb(upright[static_cast<size_t>(y * width + x)], is565,
+                            &row[static_cast<size_t>(x) * 3]);
         }
         png_write_row(png, row.data());
     }

@@ -1,0 +1,331 @@
+// The browser backend: the canvas shows the device's picture, the page's key,
+// pointer and gamepad events become device messages, Web Audio pulls from our
+// mixer, and frames keep the handheld's pace on requestAnimationFrame. The
+// game's blocking message loop waits through Asyncify, so the page stays
+// responsive between frames. The page's half lives in tools/web/page.js.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <emscripten.h>
+#include <string>
+
+#include "platform/web.h"
+
+namespace {
+
+// --- the page's half (tools/web/page.js defines Module.varlox) ---
+
+EM_ASYNC_JS(void, jsWaitFrame, (), { await Module.varlox.nextFrame(); });
+EM_JS(void, jsShowFrame, (const uint8_t* rgba, int width, int height), {
+    Module.varlox.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+// One queued page event: kind, x, y, modifiers into ints[0..3], the key's
+// name into name. 0 when the queue is empty.
+EM_JS(int, jsPollEvent, (int32_t * ints, char* name, int nameSize), {
+    const e = Module.varlox.events.shift();
+    if (!e) {
+        return 0;
+    }
+    HEAP32[(ints >> 2) + 0] = e.kind;
+    HEAP32[(ints >> 2) + 1] = e.x | 0;
+    HEAP32[(ints >> 2) + 2] = e.y | 0;
+    HEAP32[(ints >> 2) + 3] = e.mods | 0;
+    stringToUTF8(e.name || "", name, nameSize);
+    return 1;
+});
+EM_JS(int, jsOpenAudio, (int rate), { return Module.varlox.openAudio(rate) ? 1 : 0; });
+EM_JS(void, jsCloseAudio, (), { Module.varlox.closeAudio(); });
+EM_JS(void, jsToggleFullscreen, (), { Module.varlox.toggleFullscreen(); });
+EM_JS(void, jsShowAbout, (const char* text), { Module.varlox.showAbout(UTF8ToString(text)); });
+
+enum EventKind {
+    EvKeyDown = 1,
+    EvKeyUp,
+    EvStylusDown,
+    EvStylusMove,
+    EvStylusUp,
+    EvPadDown,
+    EvPadUp
+};
+enum Modifier { ModCtrl = 1, ModAlt = 2 };
+
+constexpr uint32_t tickBase = 1000; // the game treats a tick count of 0 as "unset"
+constexpr double periodMs = 1000.0 / 30.0;
+// A display frame this early still counts as on time: rAF's times jitter.
+constexpr double slackMs = 5.0;
+
+AudioMixFunction mixer = nullptr;
+std::vector<uint8_t> rgba;
+double nextTickAt = 0;
+bool presentedThisTick = false;
+
+uint32_t ticks() {
+    return static_cast<uint32_t>(emscripten_get_now()) + tickBase;
+}
+
+// Waits display frames until the next tick of the device's pace is due.
+void waitForTick() {
+    for (;;) {
+        double now = emscripten_get_now();
+        if (now >= nextTickAt - slackMs) {
+            // A long stall (hidden tab) starts the pace afresh instead of racing.
+            nextTickAt = now - nextTickAt > periodMs ? now + periodMs : nextTickAt + periodMs;
+            return;
+        }
+        jsWaitFrame();
+    }
+}
+
+void sleepMs(uint32_t ms) {
+    double until = emscripten_get_now() + ms;
+    while (emscripten_get_now() < until - slackMs) {
+        jsWaitFrame();
+    }
+}
+
+// Browser key names (KeyboardEvent.code) to the device's key codes, as the
+// desktop maps its keys: arrows the d-pad, Enter the action key, letters and
+// digits their Windows virtual-key codes.
+int keyCode(const std::string& name) {
+    uint16_t keys[8];
+    platformDefaultKeys(keys);
+    static const struct {
+        const char* name;
+        int code; // below 8: an entry of the default key list
+    } named[] = {
+        {"ArrowUp", 0},
+        {"ArrowDown", 1},
+        {"ArrowLeft", 2},
+        {"ArrowRight", 3},
+        {"F1", 4},
+        {"F2", 5},
+        {"F3", 6},
+        {"Enter", 7},
+        {"NumpadEnter", 7},
+        {"Numpad0", 0x60},
+        {"Space", 0x20},
+        {"Escape", 0x1B},
+        {"Backspace", 0x08},
+        {"Tab", 0x09},
+        {"ShiftLeft", 0x10},
+        {"ShiftRight", 0x10},
+        {"ControlLeft", 0x11},
+        {"ControlRight", 0x11},
+        {"AltLeft", 0x12},
+        {"AltRight", 0x12},
+        {"PageUp", 0x21},
+        {"PageDown", 0x22},
+        {"End", 0x23},
+        {"Home", 0x24},
+        {"Insert", 0x2D},
+        {"Delete", 0x2E},
+        {"Comma", 0xBC},
+        {"Minus", 0xBD},
+        {"Period", 0xBE},
+        {"Slash", 0xBF},
+        {"Semicolon", 0xBA},
+        {"Equal", 0xBB},
+        {"BracketLeft", 0xDB},
+        {"Backslash", 0xDC},
+        {"BracketRight", 0xDD},
+        {"Quote", 0xDE},
+    };
+    for (const auto& n : named) {
+        if (name == n.name) {
+            return n.code < 8 ? keys[n.code] : n.code;
+        }
+    }
+    auto suffix = [&](const char* prefix) -> int {
+        size_t length = std::strlen(prefix);
+        return name.size() == length + 1 && name.compare(0, length, prefix) == 0 ? name[length] : 0;
+    };
+    if (int c = suffix("Key"); c >= 'A' && c <= 'Z') {
+        return c;
+    }
+    if (int c = suffix("Digit"); c >= '0' && c <= '9') {
+        return c;
+    }
+    if (int c = suffix("Numpad"); c >= '1' && c <= '9') {
+        return 0x61 + (c - '1');
+    }
+    if (name.size() >= 2 && name[0] == 'F' && name != "F11") {
+        int f = std::atoi(name.c_str() + 1);
+        if (f >= 4 && f <= 10) {
+            return 0x70 + f - 1;
+        }
+    }
+    return 0;
+}
+
+// Standard-mapping gamepad buttons: the d-pad and the handheld's face keys,
+// as the desktop's gamepads.
+int padCode(int button) {
+    static const struct {
+        int button;
+        int keyIndex; // entry of the default key list, or -1 for `code`
+        int code;
+    } rows[] = {
+        {12, 0, 0}, {13, 1, 0}, {14, 2, 0},    {15, 3, 0},    {0, 4, 0},     {1, 5, 0},
+        {2, 6, 0},  {9, 7, 0},  {3, -1, 0xC4}, {4, -1, 0xC5}, {5, -1, 0xC6}, {8, -1, 0x1B},
+    };
+    uint16_t keys[8];
+    platformDefaultKeys(keys);
+    for (const auto& row : rows) {
+        if (row.button == button) {
+            return row.keyIndex >= 0 ? keys[row.keyIndex] : row.code;
+        }
+    }
+    return 0;
+}
+
+// One page event into at most one message; false when it makes none.
+bool translate(int kind, int x, int y, int mods, const std::string& name, Message* message) {
+    *message = Message{};
+    switch (kind) {
+    case EvKeyDown:
+        if (name == "F11" || (name == "Enter" && (mods & ModAlt) != 0)) {
+            jsToggleFullscreen();
+            return false;
+        }
+        if ((mods & ModCtrl) != 0 && name == "KeyA") {
+            *message = Message{MsgCommand, 40003, 0, 0};
+            return true;
+        }
+        [[fallthrough]];
+    case EvKeyUp:
+        message->type = kind == EvKeyDown ? MsgKeyDown : MsgKeyUp;
+        message->param = keyCode(name);
+        return message->param != 0;
+    case EvPadDown:
+    case EvPadUp:
+        message->type = kind == EvPadDown ? MsgKeyDown : MsgKeyUp;
+        message->param = padCode(x);
+        return message->param != 0;
+    case EvStylusDown:
+        *message = Message{MsgMouseDown, 1, x, y};
+        return true;
+    case EvStylusMove:
+        *message = Message{MsgMouseMove, 1, x, y};
+        return true;
+    case EvStylusUp:
+        *message = Message{MsgMouseUp, 0, x, y};
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool getMessage(Message* message) {
+    for (;;) {
+        if (popPostedMessage(message)) {
+            return true;
+        }
+        if (quitPosted()) {
+            return false;
+        }
+        if (webPollMessage(message)) {
+            return true;
+        }
+        double now = emscripten_get_now();
+        if (now >= nextTickAt - slackMs) {
+            waitForTick();
+            presentedThisTick = false;
+            *message = Message{MsgTimer, 10, 0, 0};
+            return true;
+        }
+        jsWaitFrame();
+    }
+}
+
+void framePresented(bool) {
+    // Frames made outside the timer's ticks (intro, exit) keep the pace too.
+    if (presentedThisTick) {
+        waitForTick();
+    }
+    presentedThisTick = true;
+    webShowFrame();
+}
+
+void showAbout() {
+    char text[128];
+    std::snprintf(text, sizeof(text), "Varlox\nVersion %s", VARLOX_VERSION);
+    jsShowAbout(text);
+}
+
+bool openAudio(int rate, AudioMixFunction mix) {
+    mixer = mix;
+    if (jsOpenAudio(rate) == 0) {
+        mixer = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void closeAudio() {
+    jsCloseAudio();
+    mixer = nullptr;
+}
+
+const Backend webBackend = {
+    getMessage, ticks, sleepMs, nullptr, framePresented, nullptr, showAbout, openAudio, closeAudio,
+};
+
+} // namespace
+
+bool webPollMessage(Message* message) {
+    int32_t ints[4];
+    char name[32];
+    while (jsPollEvent(ints, name, sizeof(name)) != 0) {
+        if (translate(ints[0], ints[1], ints[2], ints[3], name, message)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void webShowFrame() {
+    int width = 0;
+    int height = 0;
+    const uint16_t* frame = platformLastFrame(&width, &height);
+    if (frame == nullptr) {
+        return;
+    }
+    // 565 (or 555) widened by bit replication, as the headless screenshots are.
+    static uint32_t table[65536];
+    static bool tableFor565 = false;
+    static bool tableReady = false;
+    bool is565 = deviceIs565();
+    if (!tableReady || tableFor565 != is565) {
+        for (uint32_t p = 0; p < 65536; ++p) {
+            uint8_t rgb[3];
+            deviceExpandRgb(static_cast<uint16_t>(p), is565, rgb);
+            table[p] = rgb[0] | (rgb[1] << 8) | (rgb[2] << 16) | 0xFF000000u;
+        }
+        tableReady = true;
+        tableFor565 = is565;
+    }
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    rgba.resize(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        std::memcpy(&rgba[i * 4], &table[frame[i]], 4);
+    }
+    jsShowFrame(rgba.data(), width, height);
+}
+
+void webStart() {
+    nextTickAt = emscripten_get_now();
+    setBackend(&webBackend);
+    platformPostMessage(Message{MsgPaint, 0, 0, 0});
+}
+
+// The page's audio callback: fills `frames` float samples from our mixer.
+extern "C" EMSCRIPTEN_KEEPALIVE void webMix(float* out, int frames) {
+    static std::vector<int16_t> samples;
+    samples.assign(static_cast<size_t>(frames), 0);
+    if (mixer != nullptr) {
+        mixer(samples.data(), frames);
+    }
+    for (int i = 0; i < frames; ++i) {
+        out[i] = static_cast<float>(samples[static_cast<size_t>(i)]) / 32768.0f;
+    }
+}

@@ -1,0 +1,292 @@
+// The page's half of the browser backend (platform/web.cpp): the canvas and
+// its whole-number scaling, key, pointer and gamepad events queued for the
+// game, Web Audio pulling from the game's mixer, fullscreen, the saves kept
+// in localStorage, and the hooks the browser tests read.
+"use strict";
+
+(function () {
+    const canvas = document.getElementById("screen");
+    const context = canvas.getContext("2d", { alpha: false });
+    const stage = document.getElementById("stage");
+    const status = document.getElementById("status");
+    const params = new URLSearchParams(location.search);
+    const savePrefix = "varlox/";
+    const shotTicks = new Set((params.get("shots") || "").split(",").filter(Boolean).map(Number));
+
+    // Event kinds, as platform/web.cpp reads them.
+    const KeyDown = 1, KeyUp = 2, StylusDown = 3, StylusMove = 4, StylusUp = 5;
+    const PadDown = 6, PadUp = 7;
+    const ModCtrl = 1, ModAlt = 2;
+
+    const events = [];
+    let audio = null;
+    let framesShown = 0;
+
+    // The largest whole-number scale of the picture in device pixels that fits
+    // the stage; below 1x the picture shrinks to fit.
+    function fit() {
+        const ratio = window.devicePixelRatio || 1;
+        const width = stage.clientWidth * ratio;
+        const height = stage.clientHeight * ratio;
+        let scale = Math.min(width / canvas.width, height / canvas.height);
+        scale = scale >= 1 ? Math.floor(scale) : scale;
+        canvas.style.width = (canvas.width * scale) / ratio + "px";
+        canvas.style.height = (canvas.height * scale) / ratio + "px";
+    }
+    window.addEventListener("resize", fit);
+    document.addEventListener("fullscreenchange", fit);
+
+    function stylusPosition(e) {
+        const rect = canvas.getBoundingClientRect();
+        return {
+            x: Math.floor(((e.clientX - rect.left) * canvas.width) / rect.width),
+            y: Math.floor(((e.clientY - rect.top) * canvas.height) / rect.height),
+        };
+    }
+
+    // The stylus: the left mouse button or the first finger; more fingers
+    // are ignored until the first one lifts.
+    let stylusId = null;
+    canvas.addEventListener("pointerdown", (e) => {
+        startAudio();
+        if (stylusId !== null || !e.isPrimary || (e.pointerType === "mouse" && e.button !== 0)) {
+            return;
+        }
+        e.preventDefault();
+        stylusId = e.pointerId;
+        canvas.setPointerCapture(e.pointerId);
+        events.push({ kind: StylusDown, ...stylusPosition(e) });
+    });
+    canvas.addEventListener("pointermove", (e) => {
+        if (e.pointerId === stylusId) {
+            events.push({ kind: StylusMove, ...stylusPosition(e) });
+        }
+    });
+    function stylusUp(e) {
+        if (e.pointerId === stylusId) {
+            stylusId = null;
+            events.push({ kind: StylusUp, ...stylusPosition(e) });
+        }
+    }
+    canvas.addEventListener("pointerup", stylusUp);
+    canvas.addEventListener("pointercancel", stylusUp);
+    canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+
+    function modifiers(e) {
+        return (e.ctrlKey || e.metaKey ? ModCtrl : 0) | (e.altKey ? ModAlt : 0);
+    }
+    // Keys the browser keeps: reload, developer tools, and its own shortcuts
+    // other than the game's Ctrl+A and Ctrl+Q.
+    function browserKeeps(e) {
+        if (e.code === "F5" || e.code === "F12") {
+            return true;
+        }
+        return (e.ctrlKey || e.metaKey) && e.code !== "KeyA" && e.code !== "KeyQ";
+    }
+    window.addEventListener("keydown", (e) => {
+        startAudio();
+        if (browserKeeps(e)) {
+            return;
+        }
+        e.preventDefault();
+        // Held keys do not repeat: a repeat would count as a stray key in a race.
+        if (!e.repeat) {
+            events.push({ kind: KeyDown, name: e.code, mods: modifiers(e) });
+        }
+    });
+    window.addEventListener("keyup", (e) => {
+        if (!browserKeeps(e)) {
+            e.preventDefault();
+            events.push({ kind: KeyUp, name: e.code, mods: modifiers(e) });
+        }
+    });
+
+    // Gamepads: the standard mapping's buttons, and the left stick as the
+    // d-pad with a wide dead zone, polled once a display frame.
+    const padHeld = new Map();
+    function pollPads() {
+        if (!navigator.getGamepads) {
+            return;
+        }
+        const held = new Set();
+        for (const pad of navigator.getGamepads()) {
+            if (!pad || pad.mapping !== "standard") {
+                continue;
+            }
+            pad.buttons.forEach((b, i) => b.pressed && held.add(i));
+            const [x, y] = pad.axes;
+            if (x < -0.5) held.add(14);
+            if (x > 0.5) held.add(15);
+            if (y < -0.5) held.add(12);
+            if (y > 0.5) held.add(13);
+        }
+        for (const button of held) {
+            if (!padHeld.has(button)) {
+                startAudio();
+                events.push({ kind: PadDown, x: button });
+            }
+        }
+        for (const button of padHeld.keys()) {
+            if (!held.has(button)) {
+                events.push({ kind: PadUp, x: button });
+            }
+        }
+        padHeld.clear();
+        held.forEach((b) => padHeld.set(b, true));
+    }
+
+    function toggleFullscreen() {
+        if (document.fullscreenElement) {
+            document.exitFullscreen().catch(() => {});
+        } else if (document.documentElement.requestFullscreen) {
+            document.documentElement.requestFullscreen().catch(() => {});
+        }
+    }
+    document.getElementById("fullscreen").addEventListener("click", (e) => {
+        startAudio();
+        e.currentTarget.blur();
+        toggleFullscreen();
+    });
+
+    // Browsers start sound only after a gesture on the page.
+    function startAudio() {
+        if (audio && audio.state === "suspended") {
+            audio.resume();
+        }
+    }
+    function openAudio(rate) {
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) {
+            return false;
+        }
+        try {
+            audio = new Context({ sampleRate: rate });
+        } catch (e) {
+            return false;
+        }
+        const block = 1024;
+        const node = audio.createScriptProcessor(block, 0, 1);
+        const buffer = Module._malloc(block * 4);
+        node.onaudioprocess = (e) => {
+            const out = e.outputBuffer.getChannelData(0);
+            Module._webMix(buffer, out.length);
+            out.set(Module.HEAPF32.subarray(buffer >> 2, (buffer >> 2) + out.length));
+        };
+        node.connect(audio.destination);
+        return true;
+    }
+
+    let nudge = null;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => nudge && nudge();
+
+    const varlox = {
+        events,
+        get framesShown() {
+            return framesShown;
+        },
+        saves: 0,
+        shots: {},
+        lastTick: 0,
+        ended: null,
+
+        nextFrame() {
+            return new Promise((resolve) =>
+                requestAnimationFrame(() => {
+                    pollPads();
+                    resolve();
+                })
+            );
+        },
+        // Back to the page at once, without a display frame's wait.
+        yieldNow() {
+            return new Promise((resolve) => {
+                nudge = resolve;
+                channel.port2.postMessage(0);
+            });
+        },
+        showFrame(rgba, width, height) {
+            if (canvas.width !== width || canvas.height !== height) {
+                canvas.width = width;
+                canvas.height = height;
+                fit();
+            }
+            const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+            context.putImageData(new ImageData(pixels, width, height), 0, 0);
+            if (framesShown++ === 0) {
+                status.textContent = "";
+            }
+        },
+        tickEnded(tick) {
+            varlox.lastTick = tick;
+            if (shotTicks.has(tick)) {
+                const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+                let text = "";
+                for (let i = 0; i < data.length; i += 4) {
+                    text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+                }
+                varlox.shots[tick] = { width: canvas.width, height: canvas.height, rgb: btoa(text) };
+            }
+        },
+        gameEnded(code, why) {
+            varlox.ended = { code, why };
+            status.textContent = why ? "Varlox: " + why : "Varlox has ended. Reload the page to play again.";
+        },
+        openAudio,
+        closeAudio() {
+            if (audio) {
+                audio.close();
+                audio = null;
+            }
+        },
+        toggleFullscreen,
+        showAbout(text) {
+            window.alert(text);
+        },
+
+        saveNames() {
+            const names = [];
+            for (let i = 0; i < localStorage.length; ++i) {
+                const key = localStorage.key(i);
+                if (key.startsWith(savePrefix)) {
+                    names.push(key.slice(savePrefix.length));
+                }
+            }
+            return names;
+        },
+        restoreSave(name, path) {
+            try {
+                const text = atob(localStorage.getItem(savePrefix + name) || "");
+                const bytes = Uint8Array.from(text, (c) => c.charCodeAt(0));
+                Module.FS.writeFile(path, bytes);
+            } catch (e) {
+                console.warn("varlox: cannot restore " + name + ": " + e);
+            }
+        },
+        keepSave(name, bytes) {
+            try {
+                let text = "";
+                for (let i = 0; i < bytes.length; i += 4096) {
+                    text += String.fromCharCode(...bytes.subarray(i, i + 4096));
+                }
+                localStorage.setItem(savePrefix + name, btoa(text));
+                varlox.saves++;
+            } catch (e) {
+                console.warn("varlox: cannot keep " + name + ": " + e);
+            }
+        },
+    };
+
+    window.Module = {
+        canvas,
+        varlox,
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        onAbort: (what) => varlox.gameEnded(1, "stopped: " + what),
+    };
+
+    if ("serviceWorker" in navigator && !params.has("test")) {
+        navigator.serviceWorker.register("sw.js").catch(() => {});
+    }
+    fit();
+})();

@@ -1,0 +1,384 @@
+// The browser build in Debian's headless Chromium: the same frames as the
+// native headless game for the same input, keys and touch taps in the live
+// page, a practice race, saves that survive a reload, the frame pace, the
+// page at desktop and phone sizes, offline use and the download size.
+//
+// Environment: VARLOX_WEB_BUILD_DIR (default build-web), VARLOX_EXE (the
+// native game, default build-test/varlox), CHROMIUM (default
+// /usr/bin/chromium), VARLOX_WEB_SHOTS (where page screenshots go).
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import puppeteer from "puppeteer-core";
+
+const root = path.resolve(import.meta.dirname, "../../..");
+const buildDir = path.resolve(process.env.VARLOX_WEB_BUILD_DIR || path.join(root, "build-web"));
+const nativeExe = path.resolve(process.env.VARLOX_EXE || path.join(root, "build-test/varlox"));
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+const shotsDir = process.env.VARLOX_WEB_SHOTS || path.join(buildDir, "test-shots");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "varlox-web-"));
+
+// --- a static server for the build folder and the tests' input files ---
+
+const types = {
+    ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+    ".data": "application/octet-stream", ".webmanifest": "application/manifest+json",
+    ".svg": "image/svg+xml", ".txt": "text/plain",
+};
+let server = null;
+let base = "";
+let browser = null;
+let noBrowser = "";
+
+function serve(request, response) {
+    const url = new URL(request.url, "http://localhost");
+    const name = decodeURIComponent(url.pathname).replace(/^\/+/, "") || "index.html";
+    const folder = name.startsWith("inputs/") ? work : buildDir;
+    const file = path.join(folder, name);
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        response.writeHead(404).end();
+        return;
+    }
+    response.writeHead(200, { "content-type": types[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+}
+
+before(async () => {
+    assert.ok(fs.existsSync(path.join(buildDir, "varlox.wasm")), `no browser build in ${buildDir}`);
+    fs.mkdirSync(path.join(work, "inputs"));
+    server = http.createServer(serve);
+    await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+    base = `http://127.0.0.1:${server.address().port}/`;
+    try {
+        browser = await puppeteer.launch({
+            executablePath: chromium,
+            headless: true,
+            args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+        });
+    } catch (e) {
+        noBrowser = `Chromium cannot run here (${chromium}): ${e.message.split("\n")[0]}`;
+        console.log(`# SKIP browser tests: ${noBrowser}`);
+    }
+});
+
+after(async () => {
+    if (browser) {
+        await browser.close();
+    }
+    if (server) {
+        server.close();
+    }
+    fs.rmSync(work, { recursive: true, force: true });
+});
+
+async function newPage(viewport = { width: 800, height: 700 }) {
+    const page = await browser.newPage();
+    page.on("pageerror", (e) => console.log(`# page error: ${e.message}`));
+    await page.setViewport(viewport);
+    return page;
+}
+
+// --- frames: native PNG screenshots against the canvas ---
+
+// The 8-bit RGB, non-interlaced PNGs the native harness writes.
+function decodePng(bytes) {
+    assert.equal(bytes.toString("latin1", 1, 4), "PNG");
+    let offset = 8;
+    let width = 0;
+    let height = 0;
+    const idat = [];
+    while (offset < bytes.length) {
+        const length = bytes.readUInt32BE(offset);
+        const type = bytes.toString("latin1", offset + 4, offset + 8);
+        const data = bytes.subarray(offset + 8, offset + 8 + length);
+        if (type === "IHDR") {
+            width = data.readUInt32BE(0);
+            height = data.readUInt32BE(4);
+            assert.deepEqual([data[8], data[9], data[12]], [8, 2, 0], "8-bit RGB, not interlaced");
+        } else if (type === "IDAT") {
+            idat.push(data);
+        }
+        offset += 12 + length;
+    }
+    const raw = zlib.inflateSync(Buffer.concat(idat));
+    const stride = width * 3;
+    const rgb = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+        for (let i = 0; i < stride; ++i) {
+            const a = i >= 3 ? rgb[y * stride + i - 3] : 0;
+            const b = y > 0 ? rgb[(y - 1) * stride + i] : 0;
+            const c = i >= 3 && y > 0 ? rgb[(y - 1) * stride + i - 3] : 0;
+            const p = a + b - c;
+            const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+            const paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            const predictor = [0, a, b, (a + b) >> 1, paeth][filter];
+            rgb[y * stride + i] = (line[i] + predictor) & 255;
+        }
+    }
+    return { width, height, rgb };
+}
+
+function runNative(name, input, ticks, shots) {
+    const folder = fs.mkdtempSync(path.join(work, `${name}-`));
+    fs.writeFileSync(path.join(folder, "in.txt"), input);
+    const args = ["--headless", "--ticks", String(ticks), "--game-dir", folder, "--input",
+                  path.join(folder, "in.txt")];
+    for (const tick of shots) {
+        args.push("--shot", `${tick}:${path.join(folder, `${tick}.png`)}`);
+    }
+    const run = spawnSync(nativeExe, args, { encoding: "utf8" });
+    assert.equal(run.status, 0, `native run failed: ${run.stderr}`);
+    return Object.fromEntries(shots.map((tick) =>
+        [tick, decodePng(fs.readFileSync(path.join(folder, `${tick}.png`)))]));
+}
+
+async function runWeb(name, input, ticks, shots) {
+    fs.writeFileSync(path.join(work, "inputs", `${name}.txt`), input);
+    const page = await newPage();
+    await page.goto(`${base}index.html?test&ticks=${ticks}&input=inputs/${name}.txt&shots=${shots.join(",")}`);
+    await page.waitForFunction(() => window.Module && Module.varlox.ended, { timeout: 120000 });
+    const result = await page.evaluate(() => ({ ended: Module.varlox.ended, shots: Module.varlox.shots }));
+    await page.close();
+    assert.deepEqual(result.ended, { code: 0, why: "" });
+    return Object.fromEntries(shots.map((tick) => {
+        const shot = result.shots[tick];
+        assert.ok(shot, `the page kept no canvas at tick ${tick}`);
+        return [tick, { width: shot.width, height: shot.height, rgb: Buffer.from(shot.rgb, "base64") }];
+    }));
+}
+
+// Practice, Normal race, Race now!, the seven keys asked for in a fresh game
+// (A to G), the throttle (F) held, and Exit to menu (E) at the end.
+const raceInput = "3 press A\n6 press A\n9 press A\n12 press vk:65\n14 press vk:66\n" +
+    "16 press vk:67\n18 press vk:68\n20 press vk:69\n22 press vk:70\n24 press vk:71\n" +
+    "30 down vk:70\n60 down vk:65\n75 up vk:65\n120 down vk:66\n150 up vk:66\n280 press vk:69\n";
+const frameCases = [
+    { name: "menus", ticks: 80, shots: [1, 2, 15, 30, 45, 80],
+      input: "5 press Down\n10 press Down\n20 tap 120 82\n35 press Down\n40 press B\n60 tap 120 148\n" },
+    { name: "race", ticks: 290, shots: [10, 16, 40, 100, 140, 200, 279, 290], input: raceInput },
+];
+
+test("the browser build shows the native headless game's frames, byte for byte", async (t) => {
+    if (noBrowser) {
+        t.skip(noBrowser);
+        return;
+    }
+    for (const c of frameCases) {
+        const native = runNative(c.name, c.input, c.ticks, c.shots);
+        const web = await runWeb(c.name, c.input, c.ticks, c.shots);
+        for (const tick of c.shots) {
+            const a = native[tick];
+            const b = web[tick];
+            assert.deepEqual([b.width, b.height], [a.width, a.height], `${c.name} tick ${tick}: size`);
+            let differing = 0;
+            let first = -1;
+            for (let i = 0; i < a.rgb.length; i += 3) {
+                if (a.rgb[i] !== b.rgb[i] || a.rgb[i + 1] !== b.rgb[i + 1] || a.rgb[i + 2] !== b.rgb[i + 2]) {
+                    differing += 1;
+                    first = first < 0 ? i / 3 : first;
+                }
+            }
+            const where = `first at x ${first % a.width}, y ${Math.floor(first / a.width)}`;
+            assert.equal(differing, 0, `${c.name} tick ${tick}: ${differing} pixels differ, ${where}`);
+        }
+        console.log(`# ${c.name}: ${c.shots.length} frames identical (ticks ${c.shots.join(", ")})`);
+    }
+});
+
+// --- the live page ---
+
+async function state(page) {
+    return page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._webState())));
+}
+async function waitState(page, what, test, timeout = 20000) {
+    const start = Date.now();
+    let last = null;
+    while (Date.now() - start < timeout) {
+        last = await state(page).catch(() => null);
+        if (last && test(last)) {
+            return last;
+        }
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    assert.fail(`waited ${timeout} ms for ${what}; last state: ${JSON.stringify(last)}`);
+}
+async function waitTicks(page, n) {
+    const from = (await state(page)).tick;
+    await waitState(page, `${n} ticks`, (s) => s.tick >= from + n);
+}
+async function waitForMenu(page) {
+    await page.waitForFunction(() => window.Module && Module._webState && Module.varlox.framesShown > 0,
+                               { timeout: 30000 });
+    // The intro runs inside the first tick; the menu follows.
+    await waitState(page, "the main menu", (s) => s.tick >= 3 && s.inMenus === 1 && s.menuPage === 0);
+    await waitTicks(page, 25); // the buttons' slide-in
+}
+// A tap with the touch screen on a device pixel of the picture.
+async function tap(page, x, y) {
+    const box = await page.$eval("#screen", (e) => {
+        const r = e.getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height, w: e.width, h: e.height };
+    });
+    await page.touchscreen.tap(box.left + ((x + 0.5) * box.width) / box.w,
+                               box.top + ((y + 0.5) * box.height) / box.h);
+}
+// Menu rows on the 240x320 layout: plates 140 wide from y 70, 33 apart.
+const rowCentre = (j) => ({ x: 120, y: 82 + 33 * j });
+async function tapRow(page, j, what, test) {
+    await tap(page, rowCentre(j).x, rowCentre(j).y);
+    const s = await waitState(page, what, test);
+    await waitTicks(page, 25);
+    return s;
+}
+async function press(page, code) {
+    await page.keyboard.press(code);
+    await waitTicks(page, 2);
+}
+
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+test("the live page: taps and keys pick items, a practice race, saves kept across a reload",
+     async (t) => {
+    if (noBrowser) {
+        t.skip(noBrowser);
+        return;
+    }
+    const page = await newPage(phone);
+    await page.goto(`${base}index.html`);
+    await waitForMenu(page);
+
+    // Touch taps and keys on the menus.
+    await tapRow(page, 0, "Practice by a tap", (s) => s.menuPage === 1);
+    await press(page, "ArrowDown");
+    assert.equal((await state(page)).menuCursor, 1, "Down moves the cursor");
+    await press(page, "ArrowUp");
+    assert.equal((await state(page)).menuCursor, 0, "Up moves it back");
+    await page.keyboard.press("F1"); // the handheld's A key: Normal race
+    await waitState(page, "the track choice by F1", (s) => s.menuPage === 51);
+    await waitTicks(page, 25);
+    await page.keyboard.press("Enter"); // the action key: Race now!
+    await waitState(page, "the key capture", (s) => s.captureKeys === 1);
+
+    // The seven race keys, bound by pressing them; then the race runs.
+    for (const key of ["KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG"]) {
+        await press(page, key);
+    }
+    const bound = await waitState(page, "the race", (s) => s.captureKeys === 0 && s.inMenus === 0);
+    assert.deepEqual(bound.keyBindings, [65, 66, 67, 68, 69, 70, 71]);
+    await page.keyboard.down("KeyF");
+    const racing = await waitState(page, "the ship moving", (s) => s.race.raceStarted === 1 &&
+                                   s.race.playerDistance > 20, 30000);
+    await page.keyboard.up("KeyF");
+    assert.equal(racing.inMenus, 0);
+    await press(page, "KeyE");
+    await waitState(page, "the practice menu after the race", (s) => s.inMenus === 1 && s.menuPage === 1);
+    await waitTicks(page, 25);
+
+    // Back to the main menu, Settings and back (a settings save), then Exit
+    // (career and settings saved).
+    await tapRow(page, 4, "the main menu", (s) => s.menuPage === 0);
+    await tapRow(page, 2, "the settings", (s) => s.menuPage === 4);
+    await tapRow(page, 4, "the main menu again", (s) => s.menuPage === 0);
+    const settingsSaved = await page.evaluate(() => ({
+        saves: Module.varlox.saves, settings: localStorage.getItem("varlox/settings.ini") }));
+    assert.equal(settingsSaved.saves, 1, "leaving the settings saves them at once");
+    assert.ok(settingsSaved.settings, "settings.ini kept in the page's storage");
+    const before = await state(page);
+    await tap(page, rowCentre(4).x, rowCentre(4).y);
+    await page.waitForFunction(() => Module.varlox.ended, { timeout: 20000 });
+    const kept = await page.evaluate(() => ({
+        career: localStorage.getItem("varlox/career.dat"),
+        settings: localStorage.getItem("varlox/settings.ini"),
+        ended: Module.varlox.ended,
+    }));
+    assert.deepEqual(kept.ended, { code: 0, why: "" });
+    assert.ok(kept.career && kept.settings, "Exit keeps career.dat and settings.ini");
+
+    await page.reload();
+    await waitForMenu(page);
+    const after = await state(page);
+    for (const key of ["keyBindings", "careerRace", "shipsUnlocked", "shipIndex", "careerBoosts",
+                       "careerMissiles", "difficulty", "soundVolume", "musicVolume", "distanceRecord"]) {
+        assert.deepEqual(after[key], before[key], `${key} after the reload`);
+    }
+    const stored = await page.evaluate(() => ({
+        career: localStorage.getItem("varlox/career.dat"),
+        settings: localStorage.getItem("varlox/settings.ini"),
+    }));
+    assert.deepEqual(stored, { career: kept.career, settings: kept.settings });
+    await page.close();
+});
+
+test("the live page keeps the handheld's pace of 30 frames a second", async (t) => {
+    if (noBrowser) {
+        t.skip(noBrowser);
+        return;
+    }
+    const page = await newPage();
+    await page.goto(`${base}index.html`);
+    await waitForMenu(page);
+    const measured = await page.evaluate(() => new Promise((resolve) => {
+        const frames = Module.varlox.framesShown;
+        const start = performance.now();
+        setTimeout(() => resolve((Module.varlox.framesShown - frames) * 1000 / (performance.now() - start)),
+                   4000);
+    }));
+    console.log(`# frame pace: ${measured.toFixed(1)} frames a second`);
+    assert.ok(measured >= 28 && measured <= 31, `${measured.toFixed(1)} frames a second`);
+    await page.close();
+});
+
+test("the page fits desktop and phone screens with whole-number scaling, and works offline",
+     async (t) => {
+    if (noBrowser) {
+        t.skip(noBrowser);
+        return;
+    }
+    fs.mkdirSync(shotsDir, { recursive: true });
+    const sizes = [
+        { name: "desktop", viewport: { width: 1280, height: 800 }, scale: 2 },
+        { name: "phone", viewport: phone, scale: 4 },
+        { name: "phone-landscape", viewport: { ...phone, width: 844, height: 390 }, scale: 3 },
+    ];
+    for (const size of sizes) {
+        const page = await newPage(size.viewport);
+        await page.goto(`${base}index.html`);
+        await waitForMenu(page);
+        const box = await page.$eval("#screen", (e) => {
+            const r = e.getBoundingClientRect();
+            return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width,
+                     height: r.height, ratio: devicePixelRatio, innerWidth, innerHeight };
+        });
+        const device = [Math.round(box.width * box.ratio), Math.round(box.height * box.ratio)];
+        assert.deepEqual(device, [240 * size.scale, 320 * size.scale], `${size.name}: the picture's pixels`);
+        assert.ok(box.left >= 0 && box.top >= 0 && box.right <= box.innerWidth &&
+                  box.bottom <= box.innerHeight, `${size.name}: the picture fits`);
+        await page.screenshot({ path: path.join(shotsDir, `${size.name}.png`) });
+        if (size.name === "desktop") {
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            await page.setOfflineMode(true);
+            await page.reload();
+            await waitForMenu(page);
+            await page.setOfflineMode(false);
+        }
+        await page.close();
+    }
+});
+
+test("the download is under 3 MB compressed", () => {
+    const files = ["index.html", "page.js", "sw.js", "manifest.webmanifest", "icon.svg",
+                   "varlox.js", "varlox.wasm", "varlox.data"];
+    let total = 0;
+    for (const file of files) {
+        total += zlib.gzipSync(fs.readFileSync(path.join(buildDir, file)), { level: 9 }).length;
+    }
+    console.log(`# download: ${(total / 1e6).toFixed(2)} MB compressed (gzip -9)`);
+    assert.ok(total < 3e6, `${total} bytes`);
+});

@@ -15,7 +15,7 @@ namespace {
 
 EM_JS(int, jsParam, (const char* name, char* out, int size), {
     const value = new URLSearchParams(location.search).get(UTF8ToString(name));
-    if (value == = null || lengthBytesUTF8(value) + 1 > size) {
+    if (value == null || lengthBytesUTF8(value) + 1 > size) {
         return 0;
     }
     stringToUTF8(value, out, size);
@@ -73,14 +73,9 @@ void testFramePresented(bool) {
 }
 
 const Backend testBackend = {
-    testGetMessage,
-    headlessBackend.ticks,
-    headlessBackend.sleep,
-    testFramePresented,
-    nullptr,
-    nullptr,
-    headlessBackend.openAudio,
-    nullptr,
+    testGetMessage, headlessBackend.ticks,     headlessBackend.sleep,
+    nullptr,        testFramePresented,        nullptr,
+    nullptr,        headlessBackend.openAudio, nullptr,
 };
 
 bool startTestMode(std::string* error) {

@@ -177,6 +177,8 @@ test("the browser build shows the native headless game's frames, byte for byte",
             const a = native[tick];
             const b = web[tick];
             assert.deepEqual([b.width, b.height], [a.width, a.height], `${c.name} tick ${tick}: size`);
+            assert.equal(b.rgb.length, a.width * a.height * 3, `${c.name} tick ${tick}: canvas bytes`);
+            assert.equal(a.rgb.length, b.rgb.length, `${c.name} tick ${tick}: PNG bytes`);
             let differing = 0;
             let first = -1;
             for (let i = 0; i < a.rgb.length; i += 3) {

@@ -39,7 +39,7 @@ target_link_options(varlox PRIVATE
     "SHELL:--preload-file ${assets}/bitmaps@/res/bitmaps"
     "SHELL:--preload-file ${assets}/embedded@/res/embedded"
     "SHELL:--preload-file ${assets}/Sounds@/game/Sounds"
-    "SHELL:--preload-file ${assets}/Musics@/game/Musics")
+    "SHELL:--preload-file ${assets}/Musics@/res/Musics")
 set_target_properties(varlox PROPERTIES LINK_DEPENDS "${VARLOX_WEB_PACKAGED}")
 
 # The page: copied beside varlox.js, varlox.wasm and varlox.data.

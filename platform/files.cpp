@@ -1,6 +1,8 @@
 // The game folder, the save folder (the user's data folder, or a portable
 // game folder), safe path joining, atomic saves and the single-instance lock.
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
+#endif
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -81,15 +83,21 @@ std::string xdgFolder(const char* variable, const char* underHome) {
 
 // The user's data folder: $XDG_DATA_HOME/varlox, made when missing.
 std::string userDataFolder() {
-    char* pref = SDL_GetPrefPath("", "varlox");
     std::string folder;
+#ifdef __EMSCRIPTEN__
+    // The browser has no SDL; its saves stay in the game folder anyway.
+    char* pref = nullptr;
+#else
+    char* pref = SDL_GetPrefPath("", "varlox");
     if (pref != nullptr) {
         folder = pref;
         SDL_free(pref);
         while (folder.size() > 1 && folder.back() == '/') {
             folder.pop_back();
         }
-    } else {
+    }
+#endif
+    if (pref == nullptr) {
         std::string base = xdgFolder("XDG_DATA_HOME", ".local/share");
         folder = base.empty() ? "" : base + "/varlox";
         if (!folder.empty() && !makeFolders(folder)) {

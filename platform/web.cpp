@@ -267,7 +267,8 @@ void closeAudio() {
 }
 
 const Backend webBackend = {
-    getMessage, ticks, sleepMs, nullptr, framePresented, nullptr, showAbout, openAudio, closeAudio,
+    getMessage, ticks,     sleepMs,    nullptr, framePresented, nullptr,
+    showAbout,  openAudio, closeAudio, nullptr, nullptr,
 };
 
 } // namespace

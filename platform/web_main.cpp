@@ -73,9 +73,17 @@ void testFramePresented(bool) {
 }
 
 const Backend testBackend = {
-    testGetMessage, headlessBackend.ticks,     headlessBackend.sleep,
-    nullptr,        testFramePresented,        nullptr,
-    nullptr,        headlessBackend.openAudio, nullptr,
+    testGetMessage,
+    headlessBackend.ticks,
+    headlessBackend.sleep,
+    nullptr,
+    testFramePresented,
+    nullptr,
+    nullptr,
+    headlessBackend.openAudio,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 bool startTestMode(std::string* error) {
@@ -144,6 +152,8 @@ int main() {
     }
     // Sounds/ and Musics/ come with the page's package.
     setGameDir("/game");
+    // Saves sit in the game folder: the page's storage keeps them (web_files.cpp).
+    chooseSaveFolder(true, "");
     bool test = param("test", "-") != "-";
     if (test) {
         // A test run starts with no saves and keeps none, like a fresh game folder.

@@ -12,7 +12,8 @@ file(GLOB VARLOX_GAME_SOURCES CONFIGURE_DEPENDS
 # The platform files every backend shares, the headless harness (the test
 # mode runs its clock and script) and the browser's own.
 set(VARLOX_WEB_PLATFORM_SOURCES
-    platform/device.cpp platform/files.cpp platform/headless.cpp
+    platform/device.cpp platform/files.cpp platform/headless.cpp platform/pacing.cpp
+    platform/desktop_keys.cpp platform/screenshot.cpp
     platform/web.cpp platform/web_files.cpp platform/web_main.cpp)
 
 add_executable(varlox ${VARLOX_GAME_SOURCES} ${VARLOX_WEB_PLATFORM_SOURCES})

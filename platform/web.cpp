@@ -84,8 +84,8 @@ void sleepMs(uint32_t ms) {
 }
 
 // Browser key names (KeyboardEvent.code) to the device's key codes, as the
-// desktop maps its keys: arrows the d-pad, Enter the action key, letters and
-// digits their Windows virtual-key codes.
+// desktop maps the keys its shared table leaves: arrows the d-pad, Enter the
+// action key, letters and digits their Windows virtual-key codes.
 int keyCode(const std::string& name) {
     uint16_t keys[8];
     platformDefaultKeys(keys);
@@ -97,14 +97,10 @@ int keyCode(const std::string& name) {
         {"ArrowDown", 1},
         {"ArrowLeft", 2},
         {"ArrowRight", 3},
-        {"F1", 4},
-        {"F2", 5},
-        {"F3", 6},
         {"Enter", 7},
         {"NumpadEnter", 7},
         {"Numpad0", 0x60},
         {"Space", 0x20},
-        {"Escape", 0x1B},
         {"Backspace", 0x08},
         {"Tab", 0x09},
         {"ShiftLeft", 0x10},
@@ -148,7 +144,7 @@ int keyCode(const std::string& name) {
     if (int c = suffix("Numpad"); c >= '1' && c <= '9') {
         return 0x61 + (c - '1');
     }
-    if (name.size() >= 2 && name[0] == 'F' && name != "F11") {
+    if (name.size() >= 2 && name[0] == 'F') {
         int f = std::atoi(name.c_str() + 1);
         if (f >= 4 && f <= 10) {
             return 0x70 + f - 1;
@@ -183,19 +179,27 @@ bool translate(int kind, int x, int y, int mods, const std::string& name, Messag
     *message = Message{};
     switch (kind) {
     case EvKeyDown:
-        if (name == "F11" || (name == "Enter" && (mods & ModAlt) != 0)) {
-            jsToggleFullscreen();
-            return false;
+    case EvKeyUp: {
+        bool down = kind == EvKeyDown;
+        // The desktop's own keys first, by the names its table uses: "F1", "P", "Ctrl+Q".
+        std::string deskName =
+            std::string((mods & ModCtrl) != 0 ? "Ctrl+" : "") +
+            ((mods & ModAlt) != 0 ? "Alt+" : "") +
+            (name.size() == 4 && name.compare(0, 3, "Key") == 0 ? name.substr(3) : name);
+        if (const DesktopKeyRow* row = desktopKeyByName(deskName)) {
+            if (row->action == DeskAction::Fullscreen) {
+                if (down) {
+                    jsToggleFullscreen();
+                }
+                return false;
+            }
+            // The browser keeps F12 for itself; the canvas is its own screenshot.
+            return row->action != DeskAction::Screenshot && desktopKeyMessage(*row, down, message);
         }
-        if ((mods & ModCtrl) != 0 && name == "KeyA") {
-            *message = Message{MsgCommand, 40003, 0, 0};
-            return true;
-        }
-        [[fallthrough]];
-    case EvKeyUp:
-        message->type = kind == EvKeyDown ? MsgKeyDown : MsgKeyUp;
+        message->type = down ? MsgKeyDown : MsgKeyUp;
         message->param = keyCode(name);
         return message->param != 0;
+    }
     case EvPadDown:
     case EvPadUp:
         message->type = kind == EvPadDown ? MsgKeyDown : MsgKeyUp;

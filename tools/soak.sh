@@ -42,11 +42,13 @@ sampleEvery=50
 
 # One random script: mostly menu keys and the race keys the capture screen
 # will have bound, some held keys, taps and drags over the whole picture,
-# now and then an About box, rarely a deactivation (which ends the run).
+# desktop keys (Esc, pause, F1-F3) and focus changes, now and then an About
+# box, rarely a deactivation (which ends the run).
 script() {
     awk -v seed="$1" -v ticks="$2" -v w="$3" -v h="$4" -v from="$5" 'BEGIN {
         srand(seed)
         split("Up Down Left Right A B C Start vk:65 vk:66 vk:67 vk:68 vk:69 vk:70 vk:71", keys, " ")
+        split("Escape P F1 F2 F3", dkeys, " ")
         for (t = from; t <= ticks; t++) {
             r = rand()
             if (r < 0.18) {
@@ -63,9 +65,14 @@ script() {
                 print t, "stylus-down", x, y
                 for (m = 1; m <= 6; m++) print t + m, "stylus-move", x + int(rand() * 60) - 30, y
                 print t + 7, "stylus-up", x, y
-            } else if (r < 0.2702) {
+            } else if (r < 0.2712) {
+                print t, "desktop-key", dkeys[int(rand() * 5) + 1]
+            } else if (r < 0.2717) {
+                print t, "focus-out"
+                print t + int(rand() * 60) + 1, "focus-in"
+            } else if (r < 0.2719) {
                 print t, "about"
-            } else if (r < 0.27025) {
+            } else if (r < 0.27195) {
                 print t, "deactivate"
             }
         }

@@ -2,6 +2,7 @@
 // and the page-switch animation's bookkeeping.
 #include <gtest/gtest.h>
 
+#include "gfx/gfx.h"
 #include "gfx/layout.h"
 #include "menu/menu.h"
 #include "menu/state.h"
@@ -151,10 +152,15 @@ TEST_F(MenuFrame, NoGhostsAfterARace) {
     }
     ASSERT_LE(menu.plateSlide[0], 5) << "a static page with plates has drawn its ghost speeds";
     options.keyBindings[Fire] = 70;
+    // The guard puts the race state back: keep its picture out of startRace's hands.
+    Image* const picture = race.environmentPicture;
+    race.environmentPicture = nullptr;
     startRace(0, -1, 1000, 0);
     for (int j = 0; j < 5; ++j) {
         EXPECT_EQ(menu.plateSlide[j], 1000) << "row " << j;
     }
+    freeImage(race.environmentPicture);
+    race.environmentPicture = picture;
 }
 
 TEST_F(MenuFrame, FallingLettersRestartAboveTheScreen) {

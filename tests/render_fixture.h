@@ -94,6 +94,10 @@ class RenderTest : public ::testing::Test {
         for (int i = 0; i < 344; ++i) {
             residentImages[i] = savedImages[i];
         }
+        // A strip the test loaded (a race start loads the race font).
+        if (fontImage != nullptr && fontImage != savedFont) {
+            freeImage(fontImage);
+        }
         fontImage = savedFont;
     }
 

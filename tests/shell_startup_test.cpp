@@ -38,10 +38,20 @@ class StartUp : public RenderTest {
 
 TEST_F(StartUp, LoadingIsPaintedBeforeTheResourcesLoad) {
     ASSERT_EQ(residentImages[250], nullptr);
+    // The guard puts the race state back: keep its picture out of start-up's hands.
+    Image* const picture = race.environmentPicture;
+    race.environmentPicture = nullptr;
     startUp();
     EXPECT_NE(residentImages[250], nullptr) << "start-up loads the resident images";
     EXPECT_EQ(paints, 1);
     EXPECT_FALSE(loadedWhenPainted);
+    // What start-up loaded; the fixture puts back what was there before.
+    for (Image*& image : residentImages) {
+        freeImage(image);
+        image = nullptr;
+    }
+    freeImage(race.environmentPicture);
+    race.environmentPicture = picture;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/gfx.h"
 #include "menu/menu.h"
 #include "menu/state.h"
 #include "race/career.h"
@@ -173,7 +174,15 @@ class ChampionshipWin : public ::testing::Test {
         menu.captureKeys = 0;
         menu.pendingActivation = 0;
         career.careerBoosts = career.careerMissiles = 0;
+        // The guard puts the race state back: keep its picture out of startRace's hands.
+        savedPicture = race.environmentPicture;
+        race.environmentPicture = nullptr;
     }
+    void TearDown() override {
+        freeImage(race.environmentPicture);
+        race.environmentPicture = savedPicture;
+    }
+    Image* savedPicture = nullptr;
     void winRace(int race, int unlocked, int item) {
         career.careerRace = race;
         career.shipsUnlocked = unlocked;

@@ -49,6 +49,7 @@ std::string folder() {
         }
         path = pattern;
         setGameDir(path);
+        chooseSaveFolder(true, "");
     }
     return path;
 }

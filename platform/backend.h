@@ -103,9 +103,19 @@ void setScreenshotFolder(const std::string& folder);
 // on stderr; false (with its line) when it cannot.
 bool takeScreenshot();
 
+// --- folders (folders.cpp) ---
+// The running executable's folder, without a trailing slash ("." when unknown).
+std::string executableFolder();
+// The folder holding the game's data (Sounds/, Musics/): ../share/varlox
+// from the executable's folder when installed, else the executable's folder.
+// False (folder set to the executable's) when neither has the data.
+bool findDataFolder(const std::string& executableFolder, std::string* folder);
+
 // --- files (files.cpp) ---
 void setGameDir(const std::string& dir);
 const std::string& gameDir();
+// Where platformGamePath looks: the data folder.
+void setDataDir(const std::string& dir);
 // Chooses where saves go: the game folder when portable (--game-dir) and
 // writable, else the user's data folder, into which saves beside the
 // executable (oldSavesFolder) move once. Says on stderr what it did;

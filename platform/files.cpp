@@ -22,6 +22,7 @@ namespace {
 std::string gameFolder = ".";
 std::string savesFolder;    // where saves are written; chosen at start-up
 std::string readOnlyFolder; // a read-only game folder whose saves are read until ours exist
+std::string dataFolder = ".";
 int lockFd = -1;
 void (*saveHook)(const char* path) = nullptr;
 
@@ -192,6 +193,9 @@ void setGameDir(const std::string& dir) {
 const std::string& gameDir() {
     return gameFolder;
 }
+void setDataDir(const std::string& dir) {
+    dataFolder = dir.empty() ? "." : dir;
+}
 
 bool chooseSaveFolder(bool portable, const std::string& oldSavesFolder) {
     readOnlyFolder.clear();
@@ -266,9 +270,9 @@ std::string userPicturesFolder() {
 }
 
 // Game paths are written with backslashes ("\Sounds\sblam.wav"). Each part
-// is checked so that no path can climb out of the game folder.
+// is checked so that no path can climb out of the data folder.
 bool platformGamePath(const char* relative, char* out, size_t outSize) {
-    std::string path = gameFolder;
+    std::string path = dataFolder;
     std::string part;
     for (const char* c = relative;; ++c) {
         if (*c == '\\' || *c == '/' || *c == '\0') {

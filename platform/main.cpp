@@ -1,12 +1,10 @@
 // Program entry on the desktop: options, the device, the game folder, the
 // backend (window or headless harness), then the game itself.
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/options.h"
@@ -17,21 +15,6 @@ namespace {
 [[noreturn]] void usageError(const std::string& what) {
     std::fprintf(stderr, "varlox: %s\nTry 'varlox --help' for the options.\n", what.c_str());
     std::exit(2);
-}
-
-std::string executableFolder() {
-    char path[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) {
-        return ".";
-    }
-    path[n] = '\0';
-    char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) {
-        return ".";
-    }
-    *slash = '\0';
-    return path[0] == '\0' ? "/" : path;
 }
 
 } // namespace
@@ -65,7 +48,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    setGameDir(folder.empty() ? executableFolder() : folder);
+    const std::string executable = executableFolder();
+    setGameDir(folder.empty() ? executable : folder);
+    std::string data;
+    if (!findDataFolder(executable, &data)) {
+        std::fprintf(stderr,
+                     "varlox: no game data (Sounds/) in %s/../share/varlox or %s: the sound "
+                     "effects stay silent\n",
+                     executable.c_str(), executable.c_str());
+    }
+    setDataDir(data);
 
     if (headless) {
         h.ticks = static_cast<int>(line.ticks);

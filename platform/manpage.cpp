@@ -62,7 +62,10 @@ empty lines and lines starting with # are skipped.
 .IR T " " down | up | press " " KEY
 A hardware key goes down, up, or both;
 .I KEY
-is Up, Down, Left, Right, A, B, C or Start.
+is Up, Down, Left, Right, A, B, C, Start or
+.BI vk: N
+for any key code
+.IR N .
 .TP
 .IR T " " tap | stylus\-down | stylus\-move | stylus\-up " " "X Y"
 The stylus at screen position
@@ -92,8 +95,18 @@ resumes. Ctrl+Q quits, saving everything, as closing the window does. F12
 saves a screenshot, F11 or Alt+Enter switches full screen.
 .SH FILES
 .TP
-.I Sounds/ Musics/
-The sound effects and music modules, beside the executable.
+.I Sounds/
+The sound effects read from files, in the data folder:
+.I ../share/varlox
+from the executable's folder when the game is installed (for example
+.IR /usr/share/varlox ),
+else the executable's own folder.
+.TP
+.I Musics/
+In the data folder, optional: a module named like a built\-in tune
+.RI ( mainmenu.tkm ,
+.IR course1.tkm ...)
+plays instead of it.
 .TP
 .I career.dat settings.ini
 Career progress and settings, in
@@ -138,15 +151,23 @@ std::string manPage(const char* version) {
             if (row.group != group) {
                 continue;
             }
+            // Appended piece by piece: GCC 12 at -O3 warns falsely about
+            // concatenated temporaries.
             out += ".TP\n\\fB";
             if (row.alias != nullptr) {
-                out += roff(row.alias) + "\\fR, \\fB";
+                out += roff(row.alias);
+                out += "\\fR, \\fB";
             }
-            out += roff(row.name) + "\\fR";
+            out += roff(row.name);
+            out += "\\fR";
             if (row.value != nullptr) {
-                out += " \\fI" + roff(row.value) + "\\fR";
+                out += " \\fI";
+                out += roff(row.value);
+                out += "\\fR";
             }
-            out += "\n" + roff(row.help) + "\n";
+            out += '\n';
+            out += roff(row.help);
+            out += '\n';
         }
     }
     out += footer;

@@ -4,7 +4,8 @@
 #include "platform/resources.h"
 
 bool platformResource(const char* name, const uint8_t** data, size_t* size) {
-    for (const ResourceEntry* entry = resourceTable; entry->name != nullptr; ++entry) {
+    for (const ResourceEntry* const* slot = resourceTable; *slot != nullptr; ++slot) {
+        const ResourceEntry* entry = *slot;
         if (std::strcmp(entry->name, name) == 0) {
             *data = entry->begin;
             *size = static_cast<size_t>(entry->end - entry->begin);

@@ -295,6 +295,7 @@ TEST_F(FontAssets, RaceFontMeasuresAllGlyphsAndFitsItsTexts) {
     EXPECT_LE(glyphWidth['.'], 5);
 }
 
+#ifdef VARLOX_TOOLS
 // Same command, same bytes: two runs agree with each other and with the
 // committed files.
 TEST(ArtGenerator, RegeneratesTheCommittedBitmapsExactly) {
@@ -312,5 +313,7 @@ TEST(ArtGenerator, RegeneratesTheCommittedBitmapsExactly) {
             << "committed bitmap differs from the generator's output";
     }
 }
+
+#endif
 
 } // namespace

@@ -231,6 +231,7 @@ TEST(SoundAssets, ModulesPlayForOverAMinuteAndLoopWithoutAGap) {
     }
 }
 
+#ifdef VARLOX_TOOLS
 fs::path makeTempDir() {
     std::string pattern = (fs::temp_directory_path() / "varlox-soundgen-XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
@@ -245,7 +246,12 @@ TEST(SoundGenerator, WritesTheSameBytesEveryRunAsTheCommittedAssets) {
     const fs::path runs[] = {makeTempDir(), makeTempDir()};
     for (const fs::path& dir : runs) {
         ASSERT_FALSE(dir.empty());
-        const std::string command = "'" + tool.string() + "' '" + dir.string() + "'";
+        // Built up in place: GCC 12 at -O3 warns falsely on "'" + string.
+        std::string command = "'";
+        command += tool.string();
+        command += "' '";
+        command += dir.string();
+        command += "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     int compared = 0;
@@ -265,5 +271,7 @@ TEST(SoundGenerator, WritesTheSameBytesEveryRunAsTheCommittedAssets) {
         fs::remove_all(dir);
     }
 }
+
+#endif
 
 } // namespace

@@ -41,6 +41,10 @@ int writeSheets(const char* assetDir, const char* outDir);
 // Screenshots side by side, columns per row.
 int writeMontage(const char* outFile, int columns, const std::vector<std::string>& pngs);
 int writeZoom(const char* assetDir, const char* outFile, int zoom, const std::vector<int>& numbers);
+// The desktop icons (icons.cpp): OUT/N.png for every size, RGBA.
+constexpr int iconSizeCount = 7;
+extern const int iconSizes[iconSizeCount];
+int writeIcons(const char* outDir);
 
 // Walls read one image column per position along the road: a lighter and a
 // darker half per segment (columns x % 100 below and above 50) makes them

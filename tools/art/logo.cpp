@@ -28,8 +28,11 @@ Canvas dilate(const Canvas& m, int r) {
 
 } // namespace
 
-Canvas logoArt(int w, int h, bool streak) {
-    Canvas text = textMask("VARLOX", "DejaVuSans-BoldOblique.ttf", 120, -4);
+Canvas chromeText(const char* letters, int pixelSize) {
+    // Rim, edge and padding grow with the letters (7, 2 and 10 at 120 px).
+    const int rimRadius = 7 * pixelSize / 120;
+    const int edge = 2 * pixelSize / 120;
+    Canvas text = textMask(letters, "DejaVuSans-BoldOblique.ttf", pixelSize, -4 * pixelSize / 120);
     // Trim to the ink.
     int minX = text.w, maxX = 0, minY = text.h, maxY = 0;
     for (int y = 0; y < text.h; ++y) {
@@ -42,11 +45,11 @@ Canvas logoArt(int w, int h, bool streak) {
             }
         }
     }
-    const int pad = 10;
+    const int pad = 10 * pixelSize / 120;
     int cw = maxX - minX + 1 + 2 * pad, ch = maxY - minY + 1 + 2 * pad;
     Canvas mask(cw, ch);
     mask.copyFrom(text, minX, minY, maxX - minX + 1, maxY - minY + 1, pad, pad);
-    Canvas rim = dilate(mask, 7);
+    Canvas rim = dilate(mask, rimRadius);
     Canvas art(cw, ch);
     for (int y = 0; y < ch; ++y) {
         for (int x = 0; x < cw; ++x) {
@@ -59,8 +62,8 @@ Canvas logoArt(int w, int h, bool streak) {
             art.put(x, y, hex(0xFF8A20), a);
             // Inset the chrome so a thin orange edge remains.
             float inner = 1.0f;
-            for (int j = -2; j <= 2 && inner > 0.0f; ++j) {
-                for (int i = -2; i <= 2; ++i) {
+            for (int j = -edge; j <= edge && inner > 0.0f; ++j) {
+                for (int i = -edge; i <= edge; ++i) {
                     if (!mask.inside(x + i, y + j) || mask.at(x + i, y + j).a < 0.5f) {
                         inner = 0.0f;
                         break;
@@ -70,6 +73,12 @@ Canvas logoArt(int w, int h, bool streak) {
             art.put(x, y, chrome, inner * a);
         }
     }
+    return art;
+}
+
+Canvas logoArt(int w, int h, bool streak) {
+    Canvas art = chromeText("VARLOX", 120);
+    const int cw = art.w, ch = art.h;
     if (streak) {
         Canvas wide(cw + 120, ch);
         for (int y = 0; y < ch; ++y) {

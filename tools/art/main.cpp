@@ -4,6 +4,7 @@
 //   varlox_artgen --sheets OUT ASSETS    contact sheets as PNG files
 //   varlox_artgen --zoom OUT.png ASSETS ZOOM NUMBER...   a close look
 //   varlox_artgen --montage OUT.png COLUMNS SHOT.png...  screenshots side by side
+//   varlox_artgen --icons OUT            desktop icons OUT/16.png ... OUT/256.png
 #include "art.h"
 
 #include <cerrno>
@@ -17,7 +18,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: varlox_artgen ASSETS [NUMBER...]\n"
-                         "       varlox_artgen --sheets OUT ASSETS\n");
+                         "       varlox_artgen --sheets OUT ASSETS\n"
+                         "       varlox_artgen --icons OUT\n");
     return 2;
 }
 
@@ -64,6 +66,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         return writeSheets(argv[3], argv[2]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--icons") == 0) {
+        if (!makeDir(argv[2])) {
+            std::fprintf(stderr, "artgen: cannot create %s\n", argv[2]);
+            return 1;
+        }
+        return writeIcons(argv[2]);
     }
     if (argc >= 6 && std::strcmp(argv[1], "--zoom") == 0) {
         std::vector<int> numbers;

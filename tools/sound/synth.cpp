@@ -103,6 +103,7 @@ void put32(std::vector<uint8_t>& b, uint32_t v) {
 
 std::vector<uint8_t> wavHeader(uint32_t dataBytes, int rate, int bits) {
     std::vector<uint8_t> b;
+    b.reserve(44); // also spares GCC 12 at -O3 a false overflow warning
     const unsigned blockAlign = unsigned(bits / 8);
     b.insert(b.end(), {'R', 'I', 'F', 'F'});
     put32(b, 36 + dataBytes);

@@ -1,0 +1,86 @@
+// The desktop icons: the logo's V in chrome over a dark rounded plate with the
+// logo's speed streak, painted once large and reduced to each icon size.
+#include "art.h"
+#include "logo.h"
+#include "ui_parts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <png.h>
+#include <string>
+
+namespace {
+
+const int master = 512;
+
+Canvas iconArt() {
+    Canvas c(master, master);
+    ui::roundRect(c, 12, 12, 488, 488, 100, hex(0x140C08));
+    ui::roundRect(c, 24, 24, 464, 464, 88, hex(0x1A2440));
+    // A lighter sky above the streak, as on the title screen.
+    ui::roundRect(c, 24, 24, 464, 300, 88, hex(0x24345C));
+    c.rect(24, 200, 464, 124, hex(0x24345C));
+    for (int y = 24; y < 488; ++y) {
+        float d = std::fabs(float(y) - 324.0f);
+        for (int x = 40; x < 472; ++x) {
+            float fade = float(x - 40) / 432.0f;
+            c.put(x, y, hex(0xFF7010), clamp01(1.0f - d / 14.0f) * fade);
+            c.put(x, y, hex(0xFFE0A0), clamp01(1.0f - d / 4.0f) * fade);
+        }
+    }
+    Canvas v = chromeText("V", 420);
+    int h = 400;
+    int w = v.w * h / v.h;
+    c.draw(resize(v, w, h), (master - w) / 2, (master - h) / 2 + 8);
+    return c;
+}
+
+bool writeRgbaPng(const std::string& path, const Canvas& c) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(out);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, uint32_t(c.w), uint32_t(c.h), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(c.w) * 4);
+    auto byte = [](float v) { return uint8_t(std::lround(std::fmin(std::fmax(v, 0.0f), 255.0f))); };
+    for (int y = 0; y < c.h; ++y) {
+        for (int x = 0; x < c.w; ++x) {
+            const Px& p = c.at(x, y);
+            uint8_t* o = &row[size_t(x) * 4];
+            o[0] = p.a > 0.0f ? byte(p.r) : 0;
+            o[1] = p.a > 0.0f ? byte(p.g) : 0;
+            o[2] = p.a > 0.0f ? byte(p.b) : 0;
+            o[3] = byte(p.a * 255.0f);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(out) == 0;
+}
+
+} // namespace
+
+const int iconSizes[iconSizeCount] = {16, 24, 32, 48, 64, 128, 256};
+
+int writeIcons(const char* outDir) {
+    Canvas big = iconArt();
+    for (int size : iconSizes) {
+        std::string path = std::string(outDir) + "/" + std::to_string(size) + ".png";
+        if (!writeRgbaPng(path, resize(big, size, size))) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -96,7 +96,10 @@ struct Stored {
             ++count;
         }
     }
-    int of(int id) const { return value[orderIndex(id)]; }
+    int of(int id) const {
+        int i = orderIndex(id);
+        return i >= 0 ? value[i] : 0;
+    }
 };
 
 // A file the game could not read at start-up: never saved over in this run.

@@ -178,13 +178,13 @@ class GameFolderMusic : public ::testing::Test {
   protected:
     harness::TempDir dir;
     void SetUp() override {
-        setGameDir(dir.path.string());
+        setDataDir(dir.path.string()); // replacement modules live with the data
         speaker.stopSounds();
     }
     void TearDown() override {
         speaker.stopMusics();
         music.load("");
-        setGameDir(".");
+        setDataDir(".");
     }
     // A second of the tune as the mixer renders it.
     std::vector<int16_t> render(const char* path) {

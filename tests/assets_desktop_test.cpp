@@ -9,7 +9,7 @@
 
 namespace {
 
-const int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+const int iconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 
 std::string iconPath(const std::string& folder, int size) {
     return folder + "/" + std::to_string(size) + ".png";

@@ -41,8 +41,8 @@ int writeSheets(const char* assetDir, const char* outDir);
 // Screenshots side by side, columns per row.
 int writeMontage(const char* outFile, int columns, const std::vector<std::string>& pngs);
 int writeZoom(const char* assetDir, const char* outFile, int zoom, const std::vector<int>& numbers);
-// The desktop icons (icons.cpp): OUT/N.png for every size, RGBA.
-constexpr int iconSizeCount = 7;
+// The desktop and web app icons (icons.cpp): OUT/N.png for every size, RGBA.
+constexpr int iconSizeCount = 9;
 extern const int iconSizes[iconSizeCount];
 int writeIcons(const char* outDir);
 

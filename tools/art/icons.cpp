@@ -1,4 +1,4 @@
-// The desktop icons: the logo's V in chrome over a dark rounded plate with the
+// The desktop and web app icons: the logo's V in chrome over a dark rounded plate with the
 // logo's speed streak, painted once large and reduced to each icon size.
 #include "art.h"
 #include "logo.h"
@@ -71,7 +71,7 @@ bool writeRgbaPng(const std::string& path, const Canvas& c) {
 
 } // namespace
 
-const int iconSizes[iconSizeCount] = {16, 24, 32, 48, 64, 128, 256};
+const int iconSizes[iconSizeCount] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 
 int writeIcons(const char* outDir) {
     Canvas big = iconArt();

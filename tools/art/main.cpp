@@ -4,7 +4,7 @@
 //   varlox_artgen --sheets OUT ASSETS    contact sheets as PNG files
 //   varlox_artgen --zoom OUT.png ASSETS ZOOM NUMBER...   a close look
 //   varlox_artgen --montage OUT.png COLUMNS SHOT.png...  screenshots side by side
-//   varlox_artgen --icons OUT            desktop icons OUT/16.png ... OUT/256.png
+//   varlox_artgen --icons OUT            desktop and web app icons OUT/16.png ... OUT/512.png
 #include "art.h"
 
 #include <cerrno>

@@ -3,9 +3,9 @@
 // fall back to the cache.
 "use strict";
 
-const cacheName = "varlox-v1";
+const cacheName = "varlox-v2";
 const files = ["./", "index.html", "page.js", "varlox.js", "varlox.wasm", "varlox.data",
-               "manifest.webmanifest", "icon.svg"];
+               "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (event) => {
     event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(files)));

@@ -48,3 +48,7 @@ set(VARLOX_WEB_PAGE index.html page.js sw.js manifest.webmanifest icon.svg)
 foreach(file IN LISTS VARLOX_WEB_PAGE)
     configure_file(${CMAKE_SOURCE_DIR}/tools/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()
+# The app icons some phones want as PNGs before they offer to install the page.
+foreach(size 192 512)
+    configure_file(${assets}/desktop/icons/${size}.png ${CMAKE_BINARY_DIR}/icon-${size}.png COPYONLY)
+endforeach()

@@ -60,7 +60,14 @@ if [ ! -f "$xmp/prefix/lib/libxmp.a" ]; then
         { echo "web: libxmp build failed; see $xmp/*.log" >&2; exit 1; }
 fi
 
+# ccache, where there is one, also serves a fresh clone elsewhere: paths
+# under the source folder count as relative.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR=$root
+fi
 emcmake cmake -S "$root" -B "$out" -DVARLOX_XMP_PREFIX="$xmp/prefix" -DVARLOX_WERROR=ON \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build "$out" -j"$(nproc)"
 echo "web: built $out/index.html"

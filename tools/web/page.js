@@ -21,6 +21,9 @@
     const events = [];
     let audio = null;
     let framesShown = 0;
+    // What the audio callback has handed to the speakers, for the tests: the
+    // blocks pulled, those with audible sound, and the loudest sample.
+    const sound = { pulls: 0, audible: 0, peak: 0 };
 
     // The largest whole-number scale of the picture in device pixels that fits
     // the stage; below 1x the picture shrinks to fit.
@@ -48,7 +51,6 @@
     // are ignored until the first one lifts.
     let stylusId = null;
     canvas.addEventListener("pointerdown", (e) => {
-        startAudio();
         if (stylusId !== null || !e.isPrimary || (e.pointerType === "mouse" && e.button !== 0)) {
             return;
         }
@@ -71,6 +73,8 @@
     canvas.addEventListener("pointerup", stylusUp);
     canvas.addEventListener("pointercancel", stylusUp);
     canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+    // Any tap or click on the page counts as the gesture that lets sound start.
+    document.addEventListener("pointerdown", () => startAudio());
 
     function modifiers(e) {
         return (e.ctrlKey || e.metaKey ? ModCtrl : 0) | (e.altKey ? ModAlt : 0);
@@ -171,6 +175,16 @@
             const out = e.outputBuffer.getChannelData(0);
             Module._webMix(buffer, out.length);
             out.set(Module.HEAPF32.subarray(buffer >> 2, (buffer >> 2) + out.length));
+            let energy = 0;
+            let peak = 0;
+            for (const v of out) {
+                energy += v * v;
+                peak = Math.max(peak, Math.abs(v));
+            }
+            sound.pulls += 1;
+            // Above -60 dB RMS: more than rounding noise.
+            sound.audible += Math.sqrt(energy / out.length) > 1e-3 ? 1 : 0;
+            sound.peak = Math.max(sound.peak, peak);
         };
         node.connect(audio.destination);
         return true;
@@ -240,6 +254,13 @@
             }
         },
         toggleFullscreen,
+        sound() {
+            return { state: audio ? audio.state : "none", rate: audio ? audio.sampleRate : 0, ...sound };
+        },
+        // The tests hold the sound as a browser does before the first gesture.
+        suspendSound() {
+            return audio ? audio.suspend() : Promise.resolve();
+        },
         showAbout(text) {
             window.alert(text);
         },

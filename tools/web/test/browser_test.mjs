@@ -28,7 +28,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "varlox-web-"));
 const types = {
     ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
     ".data": "application/octet-stream", ".webmanifest": "application/manifest+json",
-    ".svg": "image/svg+xml", ".txt": "text/plain",
+    ".svg": "image/svg+xml", ".png": "image/png", ".txt": "text/plain",
 };
 let server = null;
 let base = "";
@@ -58,7 +58,8 @@ before(async () => {
         browser = await puppeteer.launch({
             executablePath: chromium,
             headless: true,
-            args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+            // As on the desktop: sound waits for the page's first gesture.
+            args: ["--no-sandbox", "--autoplay-policy=document-user-activation-required"],
         });
     } catch (e) {
         noBrowser = `Chromium cannot run here (${chromium}): ${e.message.split("\n")[0]}`;
@@ -125,11 +126,11 @@ function decodePng(bytes) {
     return { width, height, rgb };
 }
 
-function runNative(name, input, ticks, shots) {
+function runNative({ name, device, input, ticks, shots }) {
     const folder = fs.mkdtempSync(path.join(work, `${name}-`));
     fs.writeFileSync(path.join(folder, "in.txt"), input);
-    const args = ["--headless", "--ticks", String(ticks), "--game-dir", folder, "--input",
-                  path.join(folder, "in.txt")];
+    const args = ["--headless", "--device", device, "--ticks", String(ticks), "--game-dir", folder,
+                  "--input", path.join(folder, "in.txt")];
     for (const tick of shots) {
         args.push("--shot", `${tick}:${path.join(folder, `${tick}.png`)}`);
     }
@@ -139,10 +140,11 @@ function runNative(name, input, ticks, shots) {
         [tick, decodePng(fs.readFileSync(path.join(folder, `${tick}.png`)))]));
 }
 
-async function runWeb(name, input, ticks, shots) {
+async function runWeb({ name, device, input, ticks, shots }) {
     fs.writeFileSync(path.join(work, "inputs", `${name}.txt`), input);
     const page = await newPage();
-    await page.goto(`${base}index.html?test&ticks=${ticks}&input=inputs/${name}.txt&shots=${shots.join(",")}`);
+    await page.goto(`${base}index.html?test&device=${device}&ticks=${ticks}&input=inputs/${name}.txt` +
+                    `&shots=${shots.join(",")}`);
     await page.waitForFunction(() => window.Module && Module.varlox.ended, { timeout: 120000 });
     const result = await page.evaluate(() => ({ ended: Module.varlox.ended, shots: Module.varlox.shots }));
     await page.close();
@@ -159,10 +161,15 @@ async function runWeb(name, input, ticks, shots) {
 const raceInput = "3 press A\n6 press A\n9 press A\n12 press vk:65\n14 press vk:66\n" +
     "16 press vk:67\n18 press vk:68\n20 press vk:69\n22 press vk:70\n24 press vk:71\n" +
     "30 down vk:70\n60 down vk:65\n75 up vk:65\n120 down vk:66\n150 up vk:66\n280 press vk:69\n";
+// Every layout the page's ?device= offers: the menus and a race through the
+// keys, which every layout shares; the taps only where their places are known.
 const frameCases = [
-    { name: "menus", ticks: 80, shots: [1, 2, 15, 30, 45, 80],
+    { name: "menus", device: "240x320", ticks: 80, shots: [1, 2, 15, 30, 45, 80],
       input: "5 press Down\n10 press Down\n20 tap 120 82\n35 press Down\n40 press B\n60 tap 120 148\n" },
-    { name: "race", ticks: 290, shots: [10, 16, 40, 100, 140, 200, 279, 290], input: raceInput },
+    { name: "race", device: "240x320", ticks: 290, shots: [10, 16, 40, 100, 140, 200, 279, 290],
+      input: raceInput },
+    ...["176x220", "240x240", "raw", "240x320-rotated"].map((device) => (
+        { name: `race-${device}`, device, ticks: 200, shots: [2, 16, 40, 140, 200], input: raceInput })),
 ];
 
 test("the browser build shows the native headless game's frames, byte for byte", async (t) => {
@@ -171,8 +178,8 @@ test("the browser build shows the native headless game's frames, byte for byte",
         return;
     }
     for (const c of frameCases) {
-        const native = runNative(c.name, c.input, c.ticks, c.shots);
-        const web = await runWeb(c.name, c.input, c.ticks, c.shots);
+        const native = runNative(c);
+        const web = await runWeb(c);
         for (const tick of c.shots) {
             const a = native[tick];
             const b = web[tick];
@@ -190,7 +197,9 @@ test("the browser build shows the native headless game's frames, byte for byte",
             const where = `first at x ${first % a.width}, y ${Math.floor(first / a.width)}`;
             assert.equal(differing, 0, `${c.name} tick ${tick}: ${differing} pixels differ, ${where}`);
         }
-        console.log(`# ${c.name}: ${c.shots.length} frames identical (ticks ${c.shots.join(", ")})`);
+        const size = `${native[c.shots[0]].width}x${native[c.shots[0]].height}`;
+        console.log(`# ${c.name} (${c.device}, ${size}): ${c.shots.length} frames identical ` +
+                    `(ticks ${c.shots.join(", ")})`);
     }
 });
 
@@ -277,8 +286,26 @@ test("the live page: taps and keys pick items, a practice race, saves kept acros
     await page.keyboard.down("KeyF");
     const racing = await waitState(page, "the ship moving", (s) => s.race.raceStarted === 1 &&
                                    s.race.playerDistance > 20, 30000);
-    await page.keyboard.up("KeyF");
     assert.equal(racing.inMenus, 0);
+
+    // Esc and P each pause the race and take it up again. While paused, with
+    // the throttle still held, the game's clock stands still and no ship moves.
+    fs.mkdirSync(shotsDir, { recursive: true });
+    for (const key of ["Escape", "KeyP"]) {
+        await page.keyboard.press(key);
+        const paused = await waitState(page, `the pause by ${key}`, (s) => s.racePaused === 1);
+        await new Promise((r) => setTimeout(r, 700));
+        const still = await state(page);
+        const frozen = (s) => [s.racePaused, s.clock, s.race.playerDistance, s.race.rivalDistance];
+        assert.ok(still.tick > paused.tick, "the page's ticks go on");
+        assert.deepEqual(frozen(still), frozen(paused), `nothing moves while paused (${key})`);
+        const canvas = await page.$("#screen");
+        await canvas.screenshot({ path: path.join(shotsDir, `paused-${key}.png`) });
+        await page.keyboard.press(key);
+        await waitState(page, `the race again after ${key}`,
+                        (s) => s.racePaused === 0 && s.race.playerDistance > paused.race.playerDistance);
+    }
+    await page.keyboard.up("KeyF");
     await press(page, "KeyE");
     await waitState(page, "the practice menu after the race", (s) => s.inMenus === 1 && s.menuPage === 1);
     await waitTicks(page, 25);
@@ -337,6 +364,109 @@ test("the live page keeps the handheld's pace of 30 frames a second", async (t) 
     await page.close();
 });
 
+test("sound starts on the first gesture and the menu music reaches the speakers", async (t) => {
+    if (noBrowser) {
+        t.skip(noBrowser);
+        return;
+    }
+    const page = await newPage();
+    await page.goto(`${base}index.html`);
+    await waitForMenu(page);
+    const sound = () => page.evaluate(() => Module.varlox.sound());
+    // Whether this browser lets sound start before a gesture is its own
+    // policy (a navigation by the test counts as one); the page must start
+    // it on the next gesture either way. So the test holds it, as a browser
+    // would, and the mixer must then not be pulled.
+    console.log(`# sound before any gesture: ${(await sound()).state}`);
+    await page.evaluate(() => Module.varlox.suspendSound());
+    const held = await sound();
+    await new Promise((r) => setTimeout(r, 500));
+    const stillHeld = await sound();
+    assert.equal(stillHeld.state, "suspended");
+    assert.ok(stillHeld.pulls - held.pulls <= 1, "no mixing while the sound is held");
+    // A click on the help line: a gesture the game itself never sees.
+    await page.click("#help");
+    await page.waitForFunction(() => Module.varlox.sound().state === "running", { timeout: 10000 });
+    const from = await sound();
+    const seconds = 3;
+    await new Promise((r) => setTimeout(r, seconds * 1000));
+    const to = await sound();
+    const pulls = to.pulls - from.pulls;
+    const audible = to.audible - from.audible;
+    const expected = (seconds * to.rate) / 1024;
+    console.log(`# sound: ${pulls} blocks of 1024 in ${seconds} s (${expected.toFixed(0)} due), ` +
+                `${audible} audible, peak ${to.peak.toFixed(3)}`);
+    assert.equal(to.rate, 22050, "the context runs at the mixer's rate");
+    assert.ok(pulls >= expected / 2, `the mixer keeps up: ${pulls} blocks`);
+    assert.ok(audible >= pulls / 2 && to.peak > 0.01, "the music is audible");
+    assert.equal((await state(page)).menuPage, 0, "the click reached no menu item");
+    await page.close();
+});
+
+test("fullscreen from the button, F11 and Alt+Enter", async (t) => {
+    if (noBrowser) {
+        t.skip(noBrowser);
+        return;
+    }
+    const page = await newPage({ width: 1280, height: 800 });
+    await page.goto(`${base}index.html`);
+    await waitForMenu(page);
+    const altEnter = async (p) => {
+        await p.keyboard.down("Alt");
+        await p.keyboard.press("Enter");
+        await p.keyboard.up("Alt");
+    };
+    const steps = [
+        { how: "the button", act: (p) => p.click("#fullscreen"), full: true },
+        { how: "F11", act: (p) => p.keyboard.press("F11"), full: false },
+        { how: "F11", act: (p) => p.keyboard.press("F11"), full: true },
+        { how: "Alt+Enter", act: altEnter, full: false },
+        { how: "Alt+Enter", act: altEnter, full: true },
+    ];
+    fs.mkdirSync(shotsDir, { recursive: true });
+    for (const [i, step] of steps.entries()) {
+        await step.act(page);
+        await page.waitForFunction((full) => (document.fullscreenElement !== null) === full,
+                                   { timeout: 5000 }, step.full)
+            .catch(() => assert.fail(`${step.how} (step ${i + 1}) should make fullscreen ${step.full}`));
+        const bar = await page.$eval("#bar", (e) => getComputedStyle(e).display);
+        assert.equal(bar === "none", step.full, `${step.how}: the bar is hidden only in fullscreen`);
+        if (i === 0) {
+            await page.screenshot({ path: path.join(shotsDir, "fullscreen.png") });
+        }
+    }
+    const s = await state(page);
+    assert.deepEqual([s.menuPage, s.inMenus], [0, 1], "the game saw none of it");
+    await page.close();
+});
+
+test("the manifest's icons load at the sizes it states", async (t) => {
+    if (noBrowser) {
+        t.skip(noBrowser);
+        return;
+    }
+    const page = await newPage();
+    await page.goto(`${base}index.html?test&ticks=1`);
+    const icons = await page.evaluate(async () => {
+        const manifest = await (await fetch("manifest.webmanifest")).json();
+        return Promise.all(manifest.icons.map(async (icon) => {
+            const image = new Image();
+            image.src = icon.src;
+            await image.decode();
+            return { ...icon, width: image.naturalWidth, height: image.naturalHeight };
+        }));
+    });
+    await page.close();
+    const pngs = icons.filter((i) => i.type === "image/png").map((i) => i.sizes).sort();
+    assert.deepEqual(pngs, ["192x192", "512x512"], "PNG icons of 192 and 512 pixels");
+    for (const icon of icons) {
+        assert.ok(icon.width > 0, `${icon.src} decodes`);
+        if (icon.sizes !== "any") {
+            assert.equal(`${icon.width}x${icon.height}`, icon.sizes, icon.src);
+        }
+    }
+});
+
 test("the page fits desktop and phone screens with whole-number scaling, and works offline",
      async (t) => {
     if (noBrowser) {
@@ -376,7 +506,7 @@ test("the page fits desktop and phone screens with whole-number scaling, and wor
 
 test("the download is under 3 MB compressed", () => {
     const files = ["index.html", "page.js", "sw.js", "manifest.webmanifest", "icon.svg",
-                   "varlox.js", "varlox.wasm", "varlox.data"];
+                   "icon-192.png", "icon-512.png", "varlox.js", "varlox.wasm", "varlox.data"];
     let total = 0;
     for (const file of files) {
         total += zlib.gzipSync(fs.readFileSync(path.join(buildDir, file)), { level: 9 }).length;

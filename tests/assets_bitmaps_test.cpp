@@ -282,7 +282,7 @@ TEST_F(FontAssets, RaceFontMeasuresAllGlyphsAndFitsItsTexts) {
     ASSERT_TRUE(strip && strip->pixels);
     measureRaceFont(strip);
     checkStrip(strip, '!', 'z');
-    EXPECT_EQ(glyphWidth['{'], 0) << "the race strip ends at z";
+    EXPECT_EQ(glyphWidth[int('{')], 0) << "the race strip ends at z";
     EXPECT_LE(width("RACE COMPLETED"), 170);
     EXPECT_LE(width("HALMERON"), 85);
     EXPECT_LE(width("POS:"), 40);
@@ -291,8 +291,8 @@ TEST_F(FontAssets, RaceFontMeasuresAllGlyphsAndFitsItsTexts) {
     for (int c = '0'; c <= '9'; ++c) {
         EXPECT_LE(glyphWidth[c], 11) << char(c);
     }
-    EXPECT_LE(glyphWidth[':'], 5);
-    EXPECT_LE(glyphWidth['.'], 5);
+    EXPECT_LE(glyphWidth[int(':')], 5);
+    EXPECT_LE(glyphWidth[int('.')], 5);
 }
 
 #ifdef VARLOX_TOOLS

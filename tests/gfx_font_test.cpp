@@ -120,17 +120,17 @@ TEST_F(GfxFont, MenuStripMarkers) {
     ASSERT_NE(marker, near);
     TestImage strip = menuStrip(marker, near);
     measureMenuFont(strip.get());
-    EXPECT_EQ(glyphStart['!'], 5);
-    EXPECT_EQ(glyphWidth['!'], 3);
+    EXPECT_EQ(glyphStart[int('!')], 5);
+    EXPECT_EQ(glyphWidth[int('!')], 3);
     int pos = 4;
     for (int code = 33; code <= 123; ++code) {
         EXPECT_EQ(glyphStart[code], pos + 1) << code;
         EXPECT_EQ(glyphWidth[code], fixtureWidth(code)) << code;
         pos += fixtureWidth(code) + 2 + (code == 33 ? 7 : 1);
     }
-    EXPECT_EQ(glyphStart['|'], -7); // 91 glyphs only
-    EXPECT_EQ(glyphStart[' '], 9);
-    EXPECT_EQ(glyphWidth[' '], 5);
+    EXPECT_EQ(glyphStart[int('|')], -7); // 91 glyphs only
+    EXPECT_EQ(glyphStart[int(' ')], 9);
+    EXPECT_EQ(glyphWidth[int(' ')], 5);
     EXPECT_EQ(glyphWidth[31], -7);
 }
 
@@ -138,15 +138,15 @@ TEST_F(GfxFont, RaceStripSeparators) {
     std::vector<int> starts;
     TestImage strip = raceStrip(90, &starts);
     measureRaceFont(strip.get());
-    EXPECT_EQ(glyphStart['!'], 26);
-    EXPECT_EQ(glyphWidth['!'], 4);
+    EXPECT_EQ(glyphStart[int('!')], 26);
+    EXPECT_EQ(glyphWidth[int('!')], 4);
     for (int k = 0; k < 90; ++k) {
         EXPECT_EQ(glyphStart[33 + k], starts[k]) << k;
         EXPECT_EQ(glyphWidth[33 + k], fixtureWidth(33 + k) + (k == 0 ? 1 : 0)) << k;
     }
-    EXPECT_EQ(glyphWidth['{'], -7);
-    EXPECT_EQ(glyphStart[' '], 9);
-    EXPECT_EQ(glyphWidth[' '], 5);
+    EXPECT_EQ(glyphWidth[int('{')], -7);
+    EXPECT_EQ(glyphStart[int(' ')], 9);
+    EXPECT_EQ(glyphWidth[int(' ')], 5);
 
     // More glyphs than codes fill the table up to 127 and no further.
     std::vector<int> more;
@@ -161,13 +161,13 @@ TEST_F(GfxFont, SmallOrMissingStripsMeasureWhatTheyHave) {
     // past them.
     TestImage narrow(40, 5, [](int x, int) { return x >= 10 && x < 13 ? uint16_t{9} : 0; });
     measureRaceFont(narrow.get());
-    EXPECT_EQ(glyphStart['!'], 10);
-    EXPECT_EQ(glyphWidth['!'], 3);
+    EXPECT_EQ(glyphStart[int('!')], 10);
+    EXPECT_EQ(glyphWidth[int('!')], 3);
     Image empty{nullptr, 1212, 14};
-    glyphStart['!'] = 77;
+    glyphStart[int('!')] = 77;
     measureMenuFont(&empty);
     measureRaceFont(nullptr);
-    EXPECT_EQ(glyphStart['!'], 77);
+    EXPECT_EQ(glyphStart[int('!')], 77);
 }
 
 TEST_F(GfxFont, TextAlignment) {

@@ -3,8 +3,9 @@
 #   bash deps.sh game    the game: a C++ compiler, CMake, pkg-config, SDL2, libpng, libxmp
 #   bash deps.sh tests   also GoogleTest, Google Benchmark, FreeType and the DejaVu fonts
 #                        (the tests, benchmarks and asset generators)
-#   bash deps.sh ci      also clang and the checkers of the installed files
-#                        (desktop-file-validate, appstreamcli, man)
+#   bash deps.sh ci      also clang with its sanitizer and libFuzzer runtimes, and the
+#                        checkers of the installed files (desktop-file-validate,
+#                        appstreamcli, man)
 # Nothing happens when every library is found by pkg-config and every tool is
 # on the PATH; otherwise apt-get, dnf, pacman or zypper installs the missing
 # packages, and on any other system it says what to install.
@@ -19,8 +20,9 @@ game | tests | ci) ;;
 esac
 
 # What is needed, one row each: the kind of check (lib: a pkg-config module,
-# tool: a command, file: a path), what it checks, the level that needs it, then
-# the package for apt-get, dnf, pacman and zypper.
+# tool: a command, file: a path, runtime: clang++ links a fuzz target under the
+# sanitizers), what it checks, the level that needs it, then the package for
+# apt-get, dnf, pacman and zypper.
 rows=(
     "tool c++ game build-essential gcc-c++ gcc gcc-c++"
     "tool make game make make make make"
@@ -34,6 +36,7 @@ rows=(
     "lib freetype2 tests libfreetype-dev freetype-devel freetype2 freetype2-devel"
     "file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf tests fonts-dejavu-core dejavu-sans-fonts ttf-dejavu dejavu-fonts"
     "tool clang++ ci clang clang clang clang"
+    "runtime clang-sanitizers ci libclang-rt-dev compiler-rt compiler-rt clang"
     "tool desktop-file-validate ci desktop-file-utils desktop-file-utils desktop-file-utils desktop-file-utils"
     "tool appstreamcli ci appstream appstream appstream AppStream"
     "tool man ci man-db man-db man-db man"
@@ -46,11 +49,25 @@ wanted() {
     esac
 }
 
+# Debian ships clang's runtimes apart from clang: without them clang++ compiles
+# but cannot link -fsanitize=... builds.
+links_under_sanitizers() {
+    command -v clang++ >/dev/null 2>&1 || return 1
+    local dir status=0
+    dir=$(mktemp -d)
+    echo 'extern "C" int LLVMFuzzerTestOneInput(const char *, unsigned long) { return 0; }' \
+        >"$dir/t.cpp"
+    clang++ -fsanitize=fuzzer,address,undefined "$dir/t.cpp" -o "$dir/t" >/dev/null 2>&1 || status=1
+    rm -rf "$dir"
+    return $status
+}
+
 present() {
     case "$1" in
     tool) command -v "$2" >/dev/null 2>&1 ;;
     lib) command -v pkg-config >/dev/null 2>&1 && pkg-config --exists "$2" ;;
     file) [ -e "$2" ] ;;
+    runtime) links_under_sanitizers ;;
     esac
 }
 

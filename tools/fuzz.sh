@@ -16,14 +16,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 dir=${VARLOX_FUZZ_DIR:-build-fuzz}
 
-if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a \
-    >/dev/null 2>&1; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends clang libclang-rt-dev
-fi
-bash deps.sh
+# clang with its sanitizer and libFuzzer runtimes, besides the tests' libraries.
+bash deps.sh ci
 
 cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVARLOX_FUZZ=ON \
     -DVARLOX_BENCH=OFF -DVARLOX_FUZZ_XMP="${VARLOX_FUZZ_XMP:-}" \

@@ -23,7 +23,12 @@ void speckle(Canvas& c, Col col, float density, float alpha, uint32_t seed) {
     Rng rng(seed);
     int n = int(float(c.w * c.h) * density);
     for (int i = 0; i < n; ++i) {
-        c.put(rng.below(c.w), rng.below(c.h), col, alpha * rng.range(0.5f, 1.0f));
+        // One random number per statement: the order of arguments is not fixed (clang++
+        // and g++ differ); this is g++'s, which made the committed art.
+        float strength = alpha * rng.range(0.5f, 1.0f);
+        int y = rng.below(c.h);
+        int x = rng.below(c.w);
+        c.put(x, y, col, strength);
     }
 }
 

@@ -166,7 +166,12 @@ Bitmap crystalCluster() {
         one.loft({ringY(v3(0, 0, 0), r, r, 6), ringY(v3(0, len, 0), r, r, 6),
                   ringY(v3(0, len + r * 1.8f, 0), 0.2f, 0.2f, 6)},
                  mix(hex(0x4AC8D0), hex(0x8A70F0), rng.uni()), true, true, 0.9f);
-        one.transform(rng.range(0, 3), 0, rng.range(-0.6f, 0.6f), v3(rng.range(-8, 8), 0, 0));
+        // One random number per statement: the order of arguments is not fixed (clang++
+        // and g++ differ); this is g++'s, which made the committed art.
+        float shift = rng.range(-8, 8);
+        float roll = rng.range(-0.6f, 0.6f);
+        float yaw = rng.range(0, 3);
+        one.transform(yaw, 0, roll, v3(shift, 0, 0));
         m.append(one);
     }
     return finish(renderSprite(m, 0.2f, 0.3f, 4), Finish::Keyed);

@@ -73,7 +73,12 @@ Bitmap titlePicture() {
     c.vgrad(0, 0, 240, 150, hex(0x0A0C2A), hex(0x3A2A5A));
     Rng rng(157);
     for (int i = 0; i < 120; ++i) {
-        c.put(rng.below(240), rng.below(140), rgb(255, 255, 255), rng.range(0.2f, 0.9f));
+        // One random number per statement: the order of arguments is not fixed (clang++
+        // and g++ differ); this is g++'s, which made the committed art.
+        float strength = rng.range(0.2f, 0.9f);
+        int y = rng.below(140);
+        int x = rng.below(240);
+        c.put(x, y, rgb(255, 255, 255), strength);
     }
     c.draw(logoArt(220, 52, true), 10, 40);
     // Ground beside the road: dark plating, seen in curves and at the sides.
@@ -101,7 +106,10 @@ Bitmap exitPicture() {
     Canvas c(176, 135, rgb(0, 0, 0));
     Rng rng(302);
     for (int i = 0; i < 60; ++i) {
-        c.put(rng.below(176), rng.below(135), rgb(255, 255, 255), rng.range(0.2f, 0.8f));
+        float strength = rng.range(0.2f, 0.8f);
+        int y = rng.below(135);
+        int x = rng.below(176);
+        c.put(x, y, rgb(255, 255, 255), strength);
     }
     c.draw(logoArt(168, 40, true), 4, 6);
     ShipModel ship = shipModel(0);

@@ -50,6 +50,7 @@ struct Backend {
     void (*pauseAudio)(bool paused); // may be null
     // The picture shown, upright; null: the device's last frame is.
     bool (*captureShown)(std::vector<uint16_t>& upright);
+    void (*rumble)(int strength, int ms); // may be null
 };
 void setBackend(const Backend* backend);
 extern const Backend headlessBackend; // the default, also for tests in-process
@@ -79,6 +80,49 @@ const DesktopKeyRow* desktopKeyByName(const std::string& name);
 // Screenshots travel as MsgPlatformScreenshot, which the game never sees.
 bool desktopKeyMessage(const DesktopKeyRow& row, bool down, Message* out);
 constexpr int MsgPlatformScreenshot = 1000;
+
+// --- gamepads (pad.cpp): every backend's pad events go through one hub ---
+// Buttons 0..15 and axes are numbered as SDL numbers them.
+enum PadAxis { PadLeftX, PadLeftY, PadRightX, PadRightY, PadLeftTrigger, PadRightTrigger };
+constexpr int padButtonCount = 16;
+constexpr int padAxisCount = 6;
+// One pad drives the game at a time: the first connected, until another is
+// pressed; unplugging the driving pad hands over to the next. Whatever the
+// driving pad held is released when it stops driving.
+class PadHub {
+  public:
+    void connect(int id);
+    void remove(int id);
+    void button(int id, int button, bool down);
+    void axis(int id, int axis, int value);
+    // Before each timer message: the stick's steering, at most once a frame.
+    void frameTick();
+    // The messages the events made, in order.
+    bool pop(Message* message);
+    int driving() const { return active; } // -1: none
+    bool connected(int id) const;
+
+  private:
+    void drive(int id);
+    void send(int code, bool down);
+    void releaseAll();
+    std::vector<int> pads; // connection order
+    int active = -1;
+    bool held[PadKeyEnd - PadKeyBase] = {};
+    int stickX = 0;     // the driving pad's stick across, in steps of 256
+    int sentStickX = 0; // as the game last heard it
+    std::vector<Message> out;
+    size_t outNext = 0;
+};
+PadHub& padHub();
+// Names as the headless input spells them ("a", "dpleft", "lefttrigger"); -1 unknown.
+int padButtonByName(const std::string& name);
+int padAxisByName(const std::string& name);
+// Internal message types of the headless script: pad events on their way to the hub.
+constexpr int MsgPlatformPadButton = 1001; // param button, x 1 down / 0 up
+constexpr int MsgPlatformPadAxis = 1002;   // param axis, x value
+// Hands a scripted pad event to the hub; true when it was one.
+bool feedPadScriptEvent(const Message& message);
 
 // --- frame pace (pacing.cpp) ---
 // Keeps presented frames at least `period` ms apart on a backend's clock.
@@ -182,6 +226,7 @@ class StallClock {
 struct DesktopSettings {
     int scale = 0; // 0: the largest that fits
     bool fullscreen = false;
+    bool rumble = true;
     bool hasPosition = false; // the window's last position, when known
     int x = 0;
     int y = 0;
@@ -199,6 +244,7 @@ bool saveDesktopIni(const DesktopSettings& settings);
 struct DesktopOptions {
     int scale = 0; // 0: as desktop.ini says (or the largest that fits)
     bool fullscreen = false;
+    bool noRumble = false;
 };
 // Opens the window; false (with a message printed) when there is no display.
 bool desktopStart(const DesktopOptions& options);

@@ -16,7 +16,9 @@ DesktopOptions options;
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
-SDL_GameController* pad = nullptr;
+// Every pad plugged in is open; padHub() decides which one drives.
+std::vector<SDL_GameController*> pads;
+bool rumbleOn = true;
 SDL_AudioDeviceID audioDevice = 0;
 AudioMixFunction mixer = nullptr;
 // The handheld's pace: about 30 frames a second. The game's physics moves
@@ -38,8 +40,6 @@ double textureAngle = 0.0;
 bool textureIsMemory = false; // shaped like the device's display memory
 bool frameLocked = false;     // the game is copying a frame into the texture
 bool frameShown = false;      // the texture holds a picture
-int padStickX = 0;
-int padStickY = 0;
 bool leftButtonDown = false;
 
 constexpr uint32_t tickBase = 1000; // the game treats a tick count of 0 as "unset"
@@ -364,38 +364,6 @@ int keyCode(const SDL_Keysym& key) {
     }
 }
 
-// Gamepad buttons: the d-pad and the face buttons of the handheld.
-int padCode(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return deviceKey(0);
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return deviceKey(1);
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return deviceKey(2);
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return deviceKey(3);
-    case SDL_CONTROLLER_BUTTON_A:
-        return deviceKey(4);
-    case SDL_CONTROLLER_BUTTON_B:
-        return deviceKey(5);
-    case SDL_CONTROLLER_BUTTON_X:
-        return deviceKey(6);
-    case SDL_CONTROLLER_BUTTON_START:
-        return deviceKey(7);
-    case SDL_CONTROLLER_BUTTON_Y:
-        return 0xC4;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return 0xC5;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return 0xC6;
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return 0x1B;
-    default:
-        return 0;
-    }
-}
-
 bool keyMessage(int type, int code, Message* message) {
     if (code == 0) {
         return false;
@@ -404,25 +372,6 @@ bool keyMessage(int type, int code, Message* message) {
     message->type = type;
     message->param = code;
     return true;
-}
-
-// The left stick acts as the d-pad, with a wide dead zone.
-bool stickMessage(int axis, int value, Message* message) {
-    int direction = value > 16000 ? 1 : (value < -16000 ? -1 : 0);
-    int& held = axis == SDL_CONTROLLER_AXIS_LEFTX ? padStickX : padStickY;
-    if (direction == held) {
-        return false;
-    }
-    int previous = held;
-    held = direction;
-    int negative = axis == SDL_CONTROLLER_AXIS_LEFTX ? 2 : 0;
-    if (previous != 0) {
-        platformPostMessage({MsgKeyUp, deviceKey(negative + (previous > 0 ? 1 : 0)), 0, 0});
-    }
-    if (direction != 0) {
-        return keyMessage(MsgKeyDown, deviceKey(negative + (direction > 0 ? 1 : 0)), message);
-    }
-    return popPostedMessage(message);
 }
 
 void toggleFullscreen() {
@@ -468,6 +417,75 @@ Message stylusMessage(int type, int x, int y) {
     return Message{type, type == MsgMouseUp ? 0 : 1, x, y};
 }
 
+// The pad layer numbers buttons and axes as SDL does.
+static_assert(SDL_CONTROLLER_BUTTON_A == PadKeyA - PadKeyBase &&
+              SDL_CONTROLLER_BUTTON_START == PadKeyStart - PadKeyBase &&
+              SDL_CONTROLLER_BUTTON_DPAD_RIGHT == PadKeyDpRight - PadKeyBase &&
+              SDL_CONTROLLER_BUTTON_MISC1 == padButtonCount - 1);
+static_assert(static_cast<int>(SDL_CONTROLLER_AXIS_LEFTX) == PadLeftX &&
+              static_cast<int>(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) == PadRightTrigger);
+
+void openPad(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr) {
+        std::fprintf(stderr, "varlox: cannot open gamepad %d (%s)\n", deviceIndex, SDL_GetError());
+        return;
+    }
+    int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (padHub().connected(id)) {
+        SDL_GameControllerClose(pad); // SDL opened it again: one handle is enough
+        return;
+    }
+    pads.push_back(pad);
+    padHub().connect(id);
+}
+
+void closePad(int id) {
+    for (size_t i = 0; i < pads.size(); ++i) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads[i])) == id) {
+            SDL_GameControllerClose(pads[i]);
+            pads.erase(pads.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    padHub().remove(id);
+}
+
+void rumble(int strength, int ms) {
+    SDL_GameController* pad = SDL_GameControllerFromInstanceID(padHub().driving());
+    if (rumbleOn && pad != nullptr) {
+        // The heavy motor follows the strength, the light one a little ahead.
+        Uint16 low = static_cast<Uint16>(strength * 655);
+        Uint16 high = static_cast<Uint16>(std::min(100, strength + 20) * 655);
+        SDL_GameControllerRumble(pad, low, high, static_cast<Uint32>(ms));
+    }
+}
+
+// Mappings beyond SDL's own list: gamecontrollerdb.txt in the data folder,
+// then in the config folder, then SDL_GAMECONTROLLERCONFIG, each later one
+// winning for the same pad.
+void addPadMappings() {
+    std::string config = desktopIniPath();
+    config = config.substr(0, config.find_last_of('/') + 1);
+    for (const std::string& folder : {saveFolder() + "/", config}) {
+        std::string path = folder + "gamecontrollerdb.txt";
+        std::FILE* file = folder == "/" ? nullptr : std::fopen(path.c_str(), "rb");
+        if (file == nullptr) {
+            continue;
+        }
+        std::fclose(file);
+        if (SDL_GameControllerAddMappingsFromFile(path.c_str()) < 0) {
+            std::fprintf(stderr, "varlox: cannot read gamepad mappings %s (%s)\n", path.c_str(),
+                         SDL_GetError());
+        }
+    }
+    const char* own = std::getenv("SDL_GAMECONTROLLERCONFIG");
+    if (own != nullptr) {
+        SDL_GameControllerAddMappingsFromRW(
+            SDL_RWFromConstMem(own, static_cast<int>(std::strlen(own))), 1);
+    }
+}
+
 // One SDL event into at most one message; false when it makes none.
 bool translate(const SDL_Event& e, Message* message) {
     switch (e.type) {
@@ -511,27 +529,18 @@ bool translate(const SDL_Event& e, Message* message) {
         *message = stylusMessage(MsgMouseMove, e.motion.x, e.motion.y);
         return true;
     case SDL_CONTROLLERDEVICEADDED:
-        if (pad == nullptr) {
-            pad = SDL_GameControllerOpen(e.cdevice.which);
-        }
-        return false;
+        openPad(e.cdevice.which);
+        return padHub().pop(message);
     case SDL_CONTROLLERDEVICEREMOVED:
-        if (pad != nullptr &&
-            e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))) {
-            SDL_GameControllerClose(pad);
-            pad = nullptr;
-        }
-        return false;
+        closePad(e.cdevice.which);
+        return padHub().pop(message);
     case SDL_CONTROLLERBUTTONDOWN:
-        return keyMessage(MsgKeyDown, padCode(e.cbutton.button), message);
     case SDL_CONTROLLERBUTTONUP:
-        return keyMessage(MsgKeyUp, padCode(e.cbutton.button), message);
+        padHub().button(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+        return padHub().pop(message);
     case SDL_CONTROLLERAXISMOTION:
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
-            e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-            return stickMessage(e.caxis.axis, e.caxis.value, message);
-        }
-        return false;
+        padHub().axis(e.caxis.which, e.caxis.axis, e.caxis.value);
+        return padHub().pop(message);
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
@@ -556,7 +565,7 @@ bool translate(const SDL_Event& e, Message* message) {
 
 bool getMessage(Message* message) {
     for (;;) {
-        if (popPostedMessage(message)) {
+        if (popPostedMessage(message) || padHub().pop(message)) {
             return true;
         }
         if (quitPosted()) {
@@ -570,6 +579,11 @@ bool getMessage(Message* message) {
         }
         uint32_t now = realTicks();
         if (static_cast<int32_t>(now - nextTimer) >= 0) {
+            // The stick's steering reaches the game before the frame it steers.
+            padHub().frameTick();
+            if (padHub().pop(message)) {
+                return true;
+            }
             // One frame per tick, but no faster than the handheld made them.
             nextTimer += periodMs;
             if (static_cast<int32_t>(now - nextTimer) > static_cast<int32_t>(periodMs)) {
@@ -620,7 +634,7 @@ void chooseTextureShape() {
 
 const Backend desktopBackend = {
     getMessage, ticks,     sleepMs,    beginDraw,  framePresented, paintLoading,
-    showAbout,  openAudio, closeAudio, pauseAudio, captureShown,
+    showAbout,  openAudio, closeAudio, pauseAudio, captureShown,   rumble,
 };
 
 // A remembered position counts only while some display still shows it.
@@ -685,6 +699,8 @@ bool desktopStart(const DesktopOptions& o) {
     }
     windowSettings = loadDesktopIni();
     fullscreenToggled = false;
+    rumbleOn = windowSettings.rumble && !o.noRumble;
+    addPadMappings();
     int width = deviceScreenWidth();
     int height = deviceScreenHeight();
     int scale = o.scale > 0 ? o.scale : windowSettings.scale;
@@ -737,10 +753,10 @@ void desktopShutdown() {
         rememberWindow();
     }
     closeAudio();
-    if (pad != nullptr) {
+    for (SDL_GameController* pad : pads) {
         SDL_GameControllerClose(pad);
-        pad = nullptr;
     }
+    pads.clear();
     if (texture != nullptr) {
         SDL_DestroyTexture(texture);
         texture = nullptr;

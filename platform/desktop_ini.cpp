@@ -1,6 +1,6 @@
-// desktop.ini: the window's own settings (scale, fullscreen, position) in the
-// user's config folder, a few key=value lines. settings.ini stays the
-// handheld's file; nothing of the desktop goes into it.
+// desktop.ini: the window's own settings (scale, fullscreen, position) and
+// the gamepad's rumble, in the user's config folder, a few key=value lines.
+// settings.ini stays the handheld's file; nothing of the desktop goes into it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,6 +61,8 @@ DesktopSettings parseDesktopIni(const std::string& text) {
             s.scale = number;
         } else if (key == "fullscreen" && parseNumber(value, 0, 1, &number)) {
             s.fullscreen = number == 1;
+        } else if (key == "rumble" && parseNumber(value, 0, 1, &number)) {
+            s.rumble = number == 1;
         } else if (key == "x" && parseNumber(value, -100000, 100000, &number)) {
             x = number;
             haveX = true;
@@ -83,6 +85,7 @@ std::string formatDesktopIni(const DesktopSettings& s) {
         text += "scale=" + std::to_string(s.scale) + "\n";
     }
     text += std::string("fullscreen=") + (s.fullscreen ? "1" : "0") + "\n";
+    text += std::string("rumble=") + (s.rumble ? "1" : "0") + "\n";
     if (s.hasPosition) {
         text += "x=" + std::to_string(s.x) + "\ny=" + std::to_string(s.y) + "\n";
     }

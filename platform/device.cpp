@@ -1,5 +1,6 @@
 // The emulated handheld: display geometry, frame memory, raw frame buffer,
 // default keys, and the dispatch of platform calls to the active backend.
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <deque>
@@ -394,6 +395,12 @@ void platformShowAbout() {
 
 bool platformOpenAudio(int rate, AudioMixFunction mix) {
     return activeBackend->openAudio != nullptr && activeBackend->openAudio(rate, mix);
+}
+
+void platformRumble(int strength, int ms) {
+    if (activeBackend->rumble != nullptr && strength > 0 && ms > 0) {
+        activeBackend->rumble(std::min(strength, 100), ms);
+    }
 }
 
 void platformCloseAudio() {

@@ -88,11 +88,20 @@ bool getMessage(Message* message) {
             return false;
         }
     }
-    if (popPostedMessage(message)) {
+    if (popPostedMessage(message) || padHub().pop(message)) {
         return true;
     }
-    if (scriptNext < script.size() && script[scriptNext].tick <= tick + 1) {
+    while (scriptNext < script.size() && script[scriptNext].tick <= tick + 1) {
         *message = script[scriptNext++].message;
+        if (!feedPadScriptEvent(*message)) {
+            return true;
+        }
+        if (padHub().pop(message)) {
+            return true;
+        }
+    }
+    padHub().frameTick();
+    if (padHub().pop(message)) {
         return true;
     }
     ++tick;
@@ -242,6 +251,23 @@ bool parseLine(const std::string& line, std::vector<ScriptEvent>& out) {
         }
         return true;
     }
+    if (event == "pad-button") {
+        int button = words.size() == 4 ? padButtonByName(words[2]) : -1;
+        if (button < 0 || (words[3] != "down" && words[3] != "up")) {
+            return false;
+        }
+        add(MsgPlatformPadButton, button, words[3] == "down" ? 1 : 0, 0);
+        return true;
+    }
+    if (event == "pad-axis") {
+        int axis = words.size() == 4 ? padAxisByName(words[2]) : -1;
+        long value = 0;
+        if (axis < 0 || !parseInt(words[3], -32768, 32767, &value)) {
+            return false;
+        }
+        add(MsgPlatformPadAxis, axis, static_cast<int32_t>(value), 0);
+        return true;
+    }
     if (words.size() != 2) {
         return false;
     }
@@ -268,11 +294,17 @@ bool openAudio(int, AudioMixFunction) {
     return false;
 }
 
+void rumble(int strength, int ms) {
+    char line[48];
+    std::snprintf(line, sizeof line, "rumble %d %d", strength, ms);
+    platformAudioLog(line);
+}
+
 } // namespace
 
 const Backend headlessBackend = {
     getMessage, ticks,     sleepMs, nullptr, framePresented, nullptr,
-    nullptr,    openAudio, nullptr, nullptr, nullptr,
+    nullptr,    openAudio, nullptr, nullptr, nullptr,        rumble,
 };
 
 bool headlessLoadInput(const std::string& path, std::string* error) {

@@ -103,6 +103,9 @@ const OptionRow optionRows[] = {
      [](CommandLine& l, const char* v) { return numberInto(v, 1, 16, &l.desktopOptions.scale); }},
     {"--fullscreen", nullptr, nullptr, OptionGroup::Window, "Start in full screen.",
      [](CommandLine& l, const char*) { return l.desktopOptions.fullscreen = true; }},
+    {"--no-rumble", nullptr, nullptr, OptionGroup::Window,
+     "No gamepad rumble this run (rumble=0 in desktop.ini turns it off for good).",
+     [](CommandLine& l, const char*) { return l.desktopOptions.noRumble = true; }},
     {"--headless", nullptr, nullptr, OptionGroup::Headless,
      "Run without a window or sound device, on a virtual clock; needs --ticks. The same "
      "options give the same frames, byte for byte.",

@@ -27,7 +27,45 @@ enum MessageType : int {
     MsgExit,       // leave as the Exit item does: window closed, Ctrl+Q, SIGTERM, SIGINT
     MsgFocus,      // param 0: focus lost or window minimised, 1: focus back
     MsgDesktopKey, // param = DesktopKey
+    MsgPadStickX,  // param = the gamepad's left stick across, -32768..32767
 };
+
+// Gamepad buttons send key codes of their own, above every device key (the
+// device's are 8-bit), so the capture screen stores them as any key. The
+// triggers count as buttons once pulled past their threshold; the stick's
+// four directions are the menus' d-pad and can never be bound.
+enum PadKey : int {
+    PadKeyBase = 0x7000,
+    PadKeyA = PadKeyBase,
+    PadKeyB,
+    PadKeyX,
+    PadKeyY,
+    PadKeyBack,
+    PadKeyGuide,
+    PadKeyStart,
+    PadKeyLeftStick,
+    PadKeyRightStick,
+    PadKeyLeftShoulder,
+    PadKeyRightShoulder,
+    PadKeyDpUp,
+    PadKeyDpDown,
+    PadKeyDpLeft,
+    PadKeyDpRight,
+    PadKeyMisc,
+    PadKeyLeftTrigger,
+    PadKeyRightTrigger,
+    PadKeyStickUp,
+    PadKeyStickDown,
+    PadKeyStickLeft,
+    PadKeyStickRight,
+    PadKeyEnd
+};
+constexpr bool isPadKey(int key) {
+    return key >= PadKeyBase && key < PadKeyEnd;
+}
+constexpr bool isPadStickKey(int key) {
+    return key >= PadKeyStickUp && key <= PadKeyStickRight;
+}
 
 // Desktop keys that are not the handheld's: the shell decides what they do.
 enum DesktopKey : int {
@@ -137,6 +175,10 @@ bool platformResource(const char* name, const uint8_t** data, size_t* size);
 // card): the game then runs silently.
 typedef void (*AudioMixFunction)(int16_t* out, int frames);
 bool platformOpenAudio(int rate, AudioMixFunction mix);
+// A short rumble of the gamepad that drives the game: strength 1..100, for
+// ms milliseconds. Nothing without a pad, with rumble off, or headless
+// (where the audio log notes it).
+void platformRumble(int strength, int ms);
 void platformCloseAudio();
 // Headless audio log: one line "TICK CALL ARGS" per sound-library call.
 bool platformAudioLogEnabled();

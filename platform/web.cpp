@@ -93,38 +93,14 @@ int keyCode(const std::string& name) {
         const char* name;
         int code; // below 8: an entry of the default key list
     } named[] = {
-        {"ArrowUp", 0},
-        {"ArrowDown", 1},
-        {"ArrowLeft", 2},
-        {"ArrowRight", 3},
-        {"Enter", 7},
-        {"NumpadEnter", 7},
-        {"Numpad0", 0x60},
-        {"Space", 0x20},
-        {"Backspace", 0x08},
-        {"Tab", 0x09},
-        {"ShiftLeft", 0x10},
-        {"ShiftRight", 0x10},
-        {"ControlLeft", 0x11},
-        {"ControlRight", 0x11},
-        {"AltLeft", 0x12},
-        {"AltRight", 0x12},
-        {"PageUp", 0x21},
-        {"PageDown", 0x22},
-        {"End", 0x23},
-        {"Home", 0x24},
-        {"Insert", 0x2D},
-        {"Delete", 0x2E},
-        {"Comma", 0xBC},
-        {"Minus", 0xBD},
-        {"Period", 0xBE},
-        {"Slash", 0xBF},
-        {"Semicolon", 0xBA},
-        {"Equal", 0xBB},
-        {"BracketLeft", 0xDB},
-        {"Backslash", 0xDC},
-        {"BracketRight", 0xDD},
-        {"Quote", 0xDE},
+        {"ArrowUp", 0},        {"ArrowDown", 1},       {"ArrowLeft", 2},       {"ArrowRight", 3},
+        {"Enter", 7},          {"NumpadEnter", 7},     {"Numpad0", 0x60},      {"Space", 0x20},
+        {"Backspace", 0x08},   {"Tab", 0x09},          {"ShiftLeft", 0x10},    {"ShiftRight", 0x10},
+        {"ControlLeft", 0x11}, {"ControlRight", 0x11}, {"AltLeft", 0x12},      {"AltRight", 0x12},
+        {"PageUp", 0x21},      {"PageDown", 0x22},     {"End", 0x23},          {"Home", 0x24},
+        {"Insert", 0x2D},      {"Delete", 0x2E},       {"Comma", 0xBC},        {"Minus", 0xBD},
+        {"Period", 0xBE},      {"Slash", 0xBF},        {"Semicolon", 0xBA},    {"Equal", 0xBB},
+        {"BracketLeft", 0xDB}, {"Backslash", 0xDC},    {"BracketRight", 0xDD}, {"Quote", 0xDE},
     };
     for (const auto& n : named) {
         if (name == n.name) {
@@ -272,7 +248,7 @@ void closeAudio() {
 
 const Backend webBackend = {
     getMessage, ticks,     sleepMs,    nullptr, framePresented, nullptr,
-    showAbout,  openAudio, closeAudio, nullptr, nullptr,
+    showAbout,  openAudio, closeAudio, nullptr, nullptr,        nullptr,
 };
 
 } // namespace

@@ -13,5 +13,7 @@ int modelIndex(int model);
 void pursuitEndTest();
 // The heading part of the segment step (style and storage are the caller's).
 void headingStep();
+// A short rumble of the pad, as strong as the player's ship is fast.
+void impactRumble(int ms);
 // damage += speed (truncated), kept within 0..1e9.
 void addDamage(float speed);

@@ -5,6 +5,7 @@
 
 #include "audio/audio.h"
 #include "gfx/layout.h"
+#include "platform/platform.h"
 #include "race/career.h"
 #include "race/internal.h"
 #include "race/options.h"
@@ -155,6 +156,7 @@ void contactTests(int l, int playerHover, int shipHover) {
                 race.shipSpeed[l] = std::max(p + 20, w + 20);
                 race.shipSpeed[1] = std::min(p - 5, static_cast<float>(static_cast<int>(w) - 5));
                 playEffect(sndImpact);
+                impactRumble(150);
                 if (race.raceOver == 0) {
                     addDamage(race.shipSpeed[1]);
                 }
@@ -162,6 +164,7 @@ void contactTests(int l, int playerHover, int shipHover) {
                 race.shipSpeed[1] = std::max(p + 20, w + 20);
                 race.shipSpeed[l] = std::min(static_cast<float>(static_cast<int>(p) - 5), w - 5);
                 playEffect(sndImpact);
+                impactRumble(150);
             }
         }
         race.shipSpeed[l] = static_cast<float>(race.shipSpeed[l] * 1.5);
@@ -174,6 +177,7 @@ void contactTests(int l, int playerHover, int shipHover) {
         if (static_cast<float>(dx * dx) < scale2 &&
             static_cast<double>(dy * dy) < static_cast<double>(scale2) * 0.472) {
             playEffect(sndExplosion);
+            platformRumble(60, 250);
             race.missileTravel = noMissile;
             race.missileHitFrames = 60 + l;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "platform/platform.h"
 #include "race/career.h"
 #include "race/internal.h"
 #include "race/options.h"
@@ -90,6 +91,7 @@ void turnStep(double k) {
 }
 
 void edgeHit() {
+    impactRumble(120);
     if (race.raceType == 1 && race.finalDistance == 0) {
         race.damage = 40010;
         race.finalDistance = race.playerDistance;
@@ -101,6 +103,15 @@ void edgeHit() {
     }
     playEffect(sndImpact);
 }
+
+} // namespace
+
+void impactRumble(int ms) {
+    // Speeds run up to about 1000: a scrape at a crawl is a light tap.
+    platformRumble(static_cast<int>(std::clamp(race.shipSpeed[1] / 10, 10.0f, 100.0f)), ms);
+}
+
+namespace {
 
 // Damage and speed loss after the ship has been set back inside the edge.
 void edgeCost() {

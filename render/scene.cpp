@@ -154,6 +154,7 @@ void playerExplosion() {
     }
     if (race.explodeFrames == 0) {
         playEffect(sndExplosion);
+        platformRumble(100, 500);
     }
     const int e = race.explodeFrames;
     blitKeyed(backBuffer, layout.centerX + race.cameraPan - 28, 190 - 2 * layout.layoutShift, 56,

@@ -108,7 +108,7 @@ void desktopKeyDown(int key) {
 }
 
 bool pausedDrops(const Message& message) {
-    if (shell.racePaused == 0) {
+    if (shell.racePaused == 0 || padResumesPause(message)) {
         return false;
     }
     // Releases still arrive, so that nothing stays held after the pause.

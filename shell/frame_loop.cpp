@@ -50,6 +50,7 @@ void measureRaceFrame() {
 namespace {
 
 void raceFrame() {
+    padSteerFrame();
     measureRaceFrame();
     updateEnginePitch();
     raceStep();
@@ -132,6 +133,9 @@ int windowProc(const Message& message) {
         break;
     case MsgDesktopKey:
         desktopKeyDown(message.param);
+        break;
+    case MsgPadStickX:
+        padStickMessage(message.param);
         break;
     case MsgCommand:
         if (message.param == 40003) {

@@ -40,19 +40,9 @@ void leaveRace() {
     }
 }
 
-void steer(int left, int right) {
-    race.turnLeftHeld[1] = static_cast<uint8_t>(left);
-    race.turnRightHeld[1] = static_cast<uint8_t>(right);
-    // An exploding ship does not steer.
-    if (race.explodeFrames != 0) {
-        race.turnLeftHeld[1] = 0;
-        race.turnRightHeld[1] = 0;
-    }
-}
-
 void captureKey(int k) {
-    // A key can be bound to one action only.
-    if (boundToAny(k)) {
+    // A key can be bound to one action only; the pad's stick is the menus'.
+    if (boundToAny(k) || isPadStickKey(k)) {
         return;
     }
     if (menu.captureIndex < 0 || menu.captureIndex >= bindingCount) {
@@ -79,26 +69,14 @@ void strayKey() {
 }
 
 void raceKeyDown(int k) {
-    if (bound(k, ExitToMenu)) {
-        leaveRace();
-    } else if (bound(k, TurnLeft)) {
-        steer(1, 0);
-    } else if (bound(k, TurnRight)) {
-        steer(0, 1);
-    } else if (bound(k, UseBoost)) {
-        if (race.raceSeconds >= 1) {
-            useBoost();
+    // The first binding that matches decides, in this order.
+    for (int action : {ExitToMenu, TurnLeft, TurnRight, UseBoost, Accelerate, Brake, Fire}) {
+        if (bound(k, action)) {
+            raceActionDown(action);
+            return;
         }
-    } else if (bound(k, Accelerate)) {
-        race.accelerateHeld = 1;
-    } else if (bound(k, Brake)) {
-        race.accelerateHeld = 0;
-        race.brakeHeld = 1;
-    } else if (bound(k, Fire)) {
-        fireMissile();
-    } else {
-        strayKey();
     }
+    strayKey();
 }
 
 void shipPageTap(int x, int y) {
@@ -122,6 +100,66 @@ void shipPageTap(int x, int y) {
 
 } // namespace
 
+void steerPlayer(int left, int right) {
+    race.turnLeftHeld[1] = static_cast<uint8_t>(left);
+    race.turnRightHeld[1] = static_cast<uint8_t>(right);
+    // An exploding ship does not steer.
+    if (race.explodeFrames != 0) {
+        race.turnLeftHeld[1] = 0;
+        race.turnRightHeld[1] = 0;
+    }
+}
+
+void raceActionDown(int action) {
+    switch (action) {
+    case ExitToMenu:
+        leaveRace();
+        break;
+    case TurnLeft:
+        steerPlayer(1, 0);
+        break;
+    case TurnRight:
+        steerPlayer(0, 1);
+        break;
+    case UseBoost:
+        if (race.raceSeconds >= 1) {
+            useBoost();
+        }
+        break;
+    case Accelerate:
+        race.accelerateHeld = 1;
+        break;
+    case Brake:
+        race.accelerateHeld = 0;
+        race.brakeHeld = 1;
+        break;
+    case Fire:
+        fireMissile();
+        break;
+    default:
+        break;
+    }
+}
+
+void raceActionUp(int action) {
+    switch (action) {
+    case TurnLeft:
+        race.turnLeftHeld[1] = 0;
+        break;
+    case TurnRight:
+        race.turnRightHeld[1] = 0;
+        break;
+    case Accelerate:
+        race.accelerateHeld = 0;
+        break;
+    case Brake:
+        race.brakeHeld = 0;
+        break;
+    default:
+        break;
+    }
+}
+
 void startCapture() {
     rememberBindingsBeforeCapture();
     for (int i = 0; i < bindingCount; ++i) {
@@ -133,8 +171,10 @@ void startCapture() {
 
 void keyDownMessage(int k) {
     // Any press but a stray one in a race restarts the stray-key count,
-    // the ignored keys included.
-    if (ignoredKey(k) || menu.captureKeys != 0 || menu.inMenus != 0 || boundToAny(k)) {
+    // the ignored keys included. The pad's keys are never stray: unbound,
+    // they follow the pad's own layout.
+    if (ignoredKey(k) || menu.captureKeys != 0 || menu.inMenus != 0 || boundToAny(k) ||
+        isPadKey(k)) {
         shell.strayKeyReset = 1;
     }
     if (ignoredKey(k)) {
@@ -142,30 +182,26 @@ void keyDownMessage(int k) {
     }
     if (menu.captureKeys != 0) {
         captureKey(k);
-        return;
-    }
-    if (menu.inMenus != 0) {
+    } else if (isPadKey(k) && (menu.inMenus != 0 || !boundToAny(k))) {
+        padKeyDown(k); // the pad drives the menus its own way, bound or not
+    } else if (menu.inMenus != 0) {
         menuKeyDown(k);
-        return;
+    } else {
+        raceKeyDown(k);
     }
-    raceKeyDown(k);
 }
 
 void keyUpMessage(int k) {
     if (menu.captureKeys != 0 || ignoredKey(k)) {
         return;
     }
-    if (bound(k, TurnLeft)) {
-        race.turnLeftHeld[1] = 0;
+    for (int action : {TurnLeft, TurnRight, Accelerate, Brake}) {
+        if (bound(k, action)) {
+            raceActionUp(action);
+        }
     }
-    if (bound(k, TurnRight)) {
-        race.turnRightHeld[1] = 0;
-    }
-    if (bound(k, Accelerate)) {
-        race.accelerateHeld = 0;
-    }
-    if (bound(k, Brake)) {
-        race.brakeHeld = 0;
+    if (isPadKey(k) && !boundToAny(k)) {
+        padKeyUp(k);
     }
 }
 
@@ -180,11 +216,11 @@ void stylusMoveMessage(int x, int) {
         return;
     }
     if (x < shell.stylusDownX - 10) {
-        steer(1, 0);
+        steerPlayer(1, 0);
     } else if (x > shell.stylusDownX + 10) {
-        steer(0, 1);
+        steerPlayer(0, 1);
     } else {
-        steer(0, 0);
+        steerPlayer(0, 0);
     }
     menu.tapX = 0;
     menu.tapY = 0;

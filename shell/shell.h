@@ -26,6 +26,22 @@ void stylusDownMessage(int x, int y);
 void stylusMoveMessage(int x, int y);
 void stylusUpMessage(int x, int y);
 
+// The race actions a bound key (or the gamepad's own layout) starts and ends.
+void raceActionDown(int action);
+void raceActionUp(int action);
+void steerPlayer(int left, int right); // an exploding ship does not steer
+
+// The gamepad (shell/pad.cpp): its own race layout and menu keys for pad keys
+// the player has not bound, and the stick's steering, once a race frame.
+// The race action of a pad key in the pad's own layout; -1 none.
+int padRaceAction(int key);
+void padKeyDown(int key); // an unbound pad key, outside the capture screen
+void padKeyUp(int key);
+void padStickMessage(int x);
+void padSteerFrame();
+// A paused race still hears the pad's Start, which resumes it.
+bool padResumesPause(const Message& message);
+
 // Menu commands: what a key does while the menus run.
 void menuKeyDown(int key);
 

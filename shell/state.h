@@ -20,6 +20,12 @@ struct ShellState {
     // focus; the keys a capture started from, kept should it not finish.
     int racePaused = 0;
     int16_t keysBeforeCapture[7] = {};
+    // The gamepad's stick across as last heard, and its steering: the share
+    // of frames that turn follows the push, kept by an error accumulator.
+    int padStickX = 0;
+    int padSteering = 0;  // 1 while the stick steers
+    int padSteerSide = 0; // -1 left, 1 right
+    int padSteerError = 0;
 };
 
 extern ShellState shell;

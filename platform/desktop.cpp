@@ -461,15 +461,25 @@ void rumble(int strength, int ms) {
     }
 }
 
-// Mappings beyond SDL's own list: gamecontrollerdb.txt in the data folder,
-// then in the config folder, then SDL_GAMECONTROLLERCONFIG, each later one
-// winning for the same pad.
+// Mappings beyond SDL's own list: gamecontrollerdb.txt in the game's data
+// folder, in the user's data (save) folder and in the config folder, then
+// SDL_GAMECONTROLLERCONFIG; for the same pad a later one wins.
 void addPadMappings() {
+    char data[4096];
     std::string config = desktopIniPath();
     config = config.substr(0, config.find_last_of('/') + 1);
-    for (const std::string& folder : {saveFolder() + "/", config}) {
-        std::string path = folder + "gamecontrollerdb.txt";
-        std::FILE* file = folder == "/" ? nullptr : std::fopen(path.c_str(), "rb");
+    std::vector<std::string> paths;
+    if (platformGamePath("\\gamecontrollerdb.txt", data, sizeof data)) {
+        paths.push_back(data);
+    }
+    if (!saveFolder().empty()) {
+        paths.push_back(saveFolder() + "/gamecontrollerdb.txt");
+    }
+    if (!config.empty()) {
+        paths.push_back(config + "gamecontrollerdb.txt");
+    }
+    for (const std::string& path : paths) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
         if (file == nullptr) {
             continue;
         }

@@ -77,6 +77,19 @@ A key of the desktop:
 is F1, F2 or F3 (the A, B, C keys), Escape, P, Ctrl+Q, F12, F11, Alt+Enter or
 Ctrl+A.
 .TP
+.IR T " " pad\-button " " "NAME " down | up
+A button of the gamepad:
+.I NAME
+is a, b, x, y, back, guide, start, leftstick, rightstick, leftshoulder,
+rightshoulder, dpup, dpdown, dpleft, dpright or misc1.
+.TP
+.IR T " " pad\-axis " " "NAME VALUE"
+A stick or trigger of the gamepad:
+.I NAME
+is leftx, lefty, rightx, righty, lefttrigger or righttrigger;
+.I VALUE
+is \-32768 to 32767 (triggers 0 to 32767).
+.TP
 .IR T " " close
 The window is closed: the game leaves as its Exit item does.
 .TP
@@ -93,6 +106,19 @@ Arrows are the d\-pad, Enter the action key, F1 F2 F3 the A B C keys. Esc
 leaves a menu page as its last item does; in a race P or Esc pauses and
 resumes. Ctrl+Q quits, saving everything, as closing the window does. F12
 saves a screenshot, F11 or Alt+Enter switches full screen.
+.SH GAMEPAD
+Any gamepad SDL knows drives the game, one at a time: the first plugged in,
+or the last one pressed.
+In a race the left stick (by how far it is pushed) or the d\-pad steers, the
+right trigger or A accelerates, the left trigger or B brakes, X boosts, Y or
+the right shoulder fires, Back leaves the race and Start pauses.
+In the menus the d\-pad or the stick moves, A activates, B or Back goes back
+as Esc does and Start is the action key.
+Pad buttons can be bound to the race actions in the game's settings like
+keys; a bound button does what it is bound to in races.
+The pad rumbles on wall hits, collisions, missile hits and explosions
+.RB ( \-\-no\-rumble ,
+or rumble=0 in desktop.ini, turns it off).
 .SH FILES
 .TP
 .I Sounds/
@@ -118,7 +144,17 @@ folder; when that folder cannot be written, in
 again, reading the folder's own saves until the first save.
 .TP
 .I $XDG_CONFIG_HOME/varlox/desktop.ini
-The window's scale, full screen and position.
+The window's scale, full screen and position, and the gamepad's rumble
+.RI ( rumble=0
+or 1).
+.TP
+.I gamecontrollerdb.txt
+Gamepad mappings in SDL's format, read from the data folder, the save folder
+and
+.IR $XDG_CONFIG_HOME/varlox ,
+in that order, besides SDL's own list; the environment variable
+.B SDL_GAMECONTROLLERCONFIG
+adds more and wins over both.
 .TP
 .I $XDG_PICTURES_DIR/varlox\-YYYYMMDD\-HHMMSS.png
 Screenshots (F12); in the data folder when there is no pictures folder.

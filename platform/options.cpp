@@ -126,7 +126,8 @@ const OptionRow optionRows[] = {
          return numberInto(v, 0, largestFrameMs, &l.headlessOptions.frameMs);
      }},
     {"--input", nullptr, "FILE", OptionGroup::Headless,
-     "Read scripted input messages (keys, stylus, desktop keys, closing, focus) from FILE "
+     "Read scripted input messages (keys, stylus, desktop keys, gamepad, closing, focus) from "
+     "FILE "
      "(INPUT SCRIPT in "
      "varlox(6) describes it).",
      [](CommandLine& l, const char* v) { return text(v, &l.headlessOptions.inputFile); }},

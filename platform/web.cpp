@@ -1,8 +1,9 @@
-// The browser backend: the canvas shows the device's picture, the page's key,
-// pointer and gamepad events become device messages, Web Audio pulls from our
-// mixer, and frames keep the handheld's pace on requestAnimationFrame. The
-// game's blocking message loop waits through Asyncify, so the page stays
-// responsive between frames. The page's half lives in tools/web/page.js.
+// The browser backend: the canvas shows the device's picture, the page's key
+// and pointer events become device messages, its gamepad's go through the pad
+// layer, Web Audio pulls from our mixer, and frames keep the handheld's pace
+// on requestAnimationFrame. The game's blocking message loop waits through
+// Asyncify, so the page stays responsive between frames. The page's half
+// lives in tools/web/page.js.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -129,25 +130,16 @@ int keyCode(const std::string& name) {
     return 0;
 }
 
-// Standard-mapping gamepad buttons: the d-pad and the handheld's face keys,
-// as the desktop's gamepads.
-int padCode(int button) {
-    static const struct {
-        int button;
-        int keyIndex; // entry of the default key list, or -1 for `code`
-        int code;
-    } rows[] = {
-        {12, 0, 0}, {13, 1, 0}, {14, 2, 0},    {15, 3, 0},    {0, 4, 0},     {1, 5, 0},
-        {2, 6, 0},  {9, 7, 0},  {3, -1, 0xC4}, {4, -1, 0xC5}, {5, -1, 0xC6}, {8, -1, 0x1B},
-    };
-    uint16_t keys[8];
-    platformDefaultKeys(keys);
-    for (const auto& row : rows) {
-        if (row.button == button) {
-            return row.keyIndex >= 0 ? keys[row.keyIndex] : row.code;
-        }
+// A standard-mapping gamepad button into the pad layer, as the desktop's SDL
+// buttons go: the page reports the stick as the d-pad and the triggers as
+// buttons 6 and 7, which the pad layer hears as triggers pulled all the way.
+void padEvent(int button, bool down) {
+    static const int sdlButtons[17] = {0, 1, 2, 3, 9, 10, -1, -1, 4, 6, 7, 8, 11, 12, 13, 14, 5};
+    if (button == 6 || button == 7) {
+        padHub().axis(0, button == 6 ? PadLeftTrigger : PadRightTrigger, down ? 32767 : 0);
+    } else if (button >= 0 && button < 17) {
+        padHub().button(0, sdlButtons[button], down);
     }
-    return 0;
 }
 
 // One page event into at most one message; false when it makes none.
@@ -178,9 +170,8 @@ bool translate(int kind, int x, int y, int mods, const std::string& name, Messag
     }
     case EvPadDown:
     case EvPadUp:
-        message->type = kind == EvPadDown ? MsgKeyDown : MsgKeyUp;
-        message->param = padCode(x);
-        return message->param != 0;
+        padEvent(x, kind == EvPadDown);
+        return padHub().pop(message);
     case EvStylusDown:
         *message = Message{MsgMouseDown, 1, x, y};
         return true;
@@ -197,7 +188,7 @@ bool translate(int kind, int x, int y, int mods, const std::string& name, Messag
 
 bool getMessage(Message* message) {
     for (;;) {
-        if (popPostedMessage(message)) {
+        if (popPostedMessage(message) || padHub().pop(message)) {
             return true;
         }
         if (quitPosted()) {

@@ -407,3 +407,53 @@ TEST_F(Gamepad, CaptureStoresPadButtonsThatSurviveTheSettingsFile) {
 }
 
 } // namespace
+
+namespace {
+
+// settings.ini with the keyboard's race keys bound, so no capture comes first.
+std::string keyboardSettings() {
+    std::string file(50 * 40, '\0');
+    const std::pair<int, int> keys[] = {{1, 0x25}, {2, 0x27},  {3, 0x42}, {5, 0x46},
+                                        {4, 0x1B}, {18, 0x26}, {19, 0x28}};
+    for (int i = 0; i < 50; ++i) {
+        file[static_cast<size_t>(i) * 40] = static_cast<char>(i);
+        for (auto [id, value] : keys) {
+            if (id == i) {
+                file[static_cast<size_t>(i) * 40 + 4] = static_cast<char>(value);
+            }
+        }
+    }
+    return file;
+}
+
+// The race's state after a practice race steered from tick 150 to 200 by the
+// given input lines.
+std::string raceSteeredBy(const std::string& on, const std::string& off) {
+    harness::TempDir dir;
+    harness::writeFile(dir / "settings.ini", keyboardSettings());
+    harness::writeFile(dir / "in.txt", "5 press Start\n10 press Start\n15 press Start\n150 " + on +
+                                           "\n200 " + off + "\n");
+    harness::RunResult run =
+        harness::runGame("--headless --ticks 230 --game-dir '" + dir.path.string() + "' --input '" +
+                         (dir / "in.txt") + "' --state '" + (dir / "s.json") + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    return harness::readFile(dir / "s.json");
+}
+
+} // namespace
+
+// Through the headless script, the same hub and the same race: a stick held
+// fully over is the held key, byte for byte; half over steers less.
+TEST(GamepadRun, FullPushIsTheHeldKeyAndAHalfPushSteersLess) {
+    const std::string key = raceSteeredBy("down Left", "up Left");
+    const std::string stick = raceSteeredBy("pad-axis leftx -32768", "pad-axis leftx 0");
+    const std::string dpad = raceSteeredBy("pad-button dpleft down", "pad-button dpleft up");
+    const std::string half = raceSteeredBy("pad-axis leftx -19456", "pad-axis leftx 0");
+    const std::string none = raceSteeredBy("pad-axis leftx 0", "pad-axis leftx 0");
+    ASSERT_NE(harness::jsonInt(key, "inMenus"), 1) << "the race runs";
+    EXPECT_EQ(stick, key);
+    EXPECT_EQ(dpad, key);
+    EXPECT_NE(half, key);
+    EXPECT_NE(half, none);
+    EXPECT_NE(key, none);
+}

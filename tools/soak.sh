@@ -42,13 +42,16 @@ sampleEvery=50
 
 # One random script: mostly menu keys and the race keys the capture screen
 # will have bound, some held keys, taps and drags over the whole picture,
-# desktop keys (Esc, pause, F1-F3) and focus changes, now and then an About
+# desktop keys (Esc, pause, F1-F3), focus changes, gamepad buttons, sticks
+# and triggers, now and then an About
 # box, rarely a deactivation (which ends the run).
 script() {
     awk -v seed="$1" -v ticks="$2" -v w="$3" -v h="$4" -v from="$5" 'BEGIN {
         srand(seed)
         split("Up Down Left Right A B C Start vk:65 vk:66 vk:67 vk:68 vk:69 vk:70 vk:71", keys, " ")
         split("Escape P F1 F2 F3", dkeys, " ")
+        split("a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright", pads, " ")
+        split("leftx lefty lefttrigger righttrigger", axes, " ")
         for (t = from; t <= ticks; t++) {
             r = rand()
             if (r < 0.18) {
@@ -74,6 +77,12 @@ script() {
                 print t, "about"
             } else if (r < 0.27195) {
                 print t, "deactivate"
+            } else if (r < 0.29) {
+                b = pads[int(rand() * 12) + 1]
+                print t, "pad-button", b, "down"
+                print t + int(rand() * 60) + 1, "pad-button", b, "up"
+            } else if (r < 0.30) {
+                print t, "pad-axis", axes[int(rand() * 4) + 1], int(rand() * 65536) - 32768
             }
         }
     }'

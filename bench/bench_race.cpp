@@ -16,6 +16,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
+#include "race/environments.h"
 #include "race/options.h"
 #include "race/simulation.h"
 #include "render/render.h"
@@ -25,9 +26,16 @@
 namespace {
 
 const char* const devices[] = {"240x320", "240x240", "176x220", "raw", "240x320-rotated"};
-const char* const environmentNames[] = {"Ornixan",  "Dakhonhill", "Sulfonys", "Zeroxan",
-                                        "Midwest",  "Zone528",    "Scifloor", "TheEarth",
-                                        "Salthiem", "WinterPark"};
+// A benchmark name without spaces: "Zone 528" is Zone528.
+std::string benchName(const char* name) {
+    std::string out;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c != ' ') {
+            out += *c;
+        }
+    }
+    return out;
+}
 
 // Thread CPU time: other programs on the machine do not count.
 double nowUs() {
@@ -217,8 +225,9 @@ void infiniteRaceMemory(benchmark::State& state) {
 
 const bool registered = [] {
     for (const char* device : devices) {
-        for (int e = 0; e < 10; ++e) {
-            std::string name = std::string("raceFrame/") + device + "/" + environmentNames[e];
+        for (int e = 0; e < environmentCount; ++e) {
+            std::string name =
+                std::string("raceFrame/") + device + "/" + benchName(environments[e].name);
             benchmark::RegisterBenchmark(name.c_str(), raceFrame, device, e)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "menu/menu.h"
 #include "menu/state.h"
 #include "race/career.h"
+#include "race/environments.h"
 #include "race/internal.h"
 #include "race/options.h"
 #include "race/simulation.h"
@@ -13,28 +14,17 @@
 
 namespace {
 
-struct EnvironmentLook {
-    int picture;
-    int smallPicture; // the 176x220 layout
-    int tint;
-};
-
-const EnvironmentLook environmentLooks[10] = {
-    {317, 337, 255}, {275, 334, 0},   {267, 342, 0},   {231, 340, 255}, {315, 339, 0},
-    {291, 335, 255}, {316, 336, 255}, {275, 334, 255}, {318, 338, 0},   {231, 340, 255},
-};
-
 // The environment's panorama, kept as the race background image and drawn
 // over the top of the backdrop.
 void loadEnvironmentPicture() {
     freeImage(race.environmentPicture);
     race.environmentPicture = nullptr;
-    if (race.environment < 0 || race.environment > 9) {
+    const Environment* environment = environmentAt(race.environment);
+    if (environment == nullptr) {
         return;
     }
-    const EnvironmentLook& look = environmentLooks[race.environment];
-    race.countdownTint = look.tint;
-    const int id = layout.layoutShift != 0 ? look.smallPicture : look.picture;
+    race.countdownTint = environment->countdownTint;
+    const int id = layout.layoutShift != 0 ? environment->smallPicture : environment->picture;
     race.environmentPicture = loadImage(backBuffer, id);
     if (race.environmentPicture == nullptr) {
         return;

@@ -7,6 +7,7 @@
 #include "gfx/layout.h"
 #include "menu/state.h"
 #include "race/career.h"
+#include "race/environments.h"
 #include "race/simulation.h"
 #include "render/render.h"
 
@@ -221,8 +222,8 @@ void drawRaceScene() {
 
 void drawRaceFrame() {
     copySurface(backBuffer, backdrop);
-    const bool scrolling = race.environment == 1 || race.environment == 3 || race.environment >= 6;
-    if (scrolling && layout.screenWidth > 0) {
+    const Environment* environment = environmentAt(race.environment);
+    if (environment != nullptr && environment->scrolling && layout.screenWidth > 0) {
         const float scale = static_cast<float>(static_cast<double>(layout.centerX) * 0.65);
         int n = static_cast<int>(scale * race.viewSkew) % layout.screenWidth;
         if (n < 0) {

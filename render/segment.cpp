@@ -1,9 +1,10 @@
-// The segment renderer shared by the ten environments: one road segment
-// painted row by row, far to near, from the environment's look table.
+// The segment renderer shared by the environments: one road segment painted
+// row by row, far to near, from the look in the environment's registry row.
 #include <cstdlib>
 
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
+#include "race/environments.h"
 #include "race/race.h"
 #include "render/environment.h"
 #include "render/render.h"
@@ -233,8 +234,8 @@ using namespace render;
 void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nearRightX,
                    int farRightX, int segment) {
     SegmentState g{};
-    g.look =
-        &environmentLooks[race.environment >= 0 && race.environment < 10 ? race.environment : 0];
+    const Environment* row = environmentAt(race.environment);
+    g.look = &(row != nullptr ? *row : environments[0]).look;
     g.s = segment;
     g.style = styleAt(segment);
     g.parity = (segment + race.playerDistance) % 2;

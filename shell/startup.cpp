@@ -1,11 +1,13 @@
 // Program entry, start-up with the choice of screen layout, the intro
 // animation and the exit sequence.
 #include <cstdio>
+#include <iterator>
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
 #include "menu/state.h"
+#include "race/environments.h"
 #include "race/simulation.h"
 #include "render/render.h"
 #include "save/save.h"
@@ -14,11 +16,11 @@
 
 namespace {
 
-// Bitmaps kept loaded for the whole run, as inclusive ranges.
-const int residentRanges[][2] = {
-    {192, 192}, {196, 196}, {201, 202}, {204, 207}, {210, 218}, {222, 228}, {231, 232}, {236, 238},
-    {240, 241}, {244, 244}, {247, 253}, {261, 261}, {264, 264}, {268, 274}, {278, 279}, {281, 281},
-    {284, 290}, {292, 294}, {299, 303}, {310, 311}, {313, 314}, {319, 329}, {331, 331}, {343, 343},
+// Bitmaps kept loaded for the whole run besides the environments' own
+// (race/environments.h), as inclusive ranges.
+const int sharedResidentRanges[][2] = {
+    {192, 192}, {204, 204}, {206, 206}, {210, 216}, {222, 228}, {236, 237}, {241, 241}, {247, 253},
+    {261, 261}, {271, 274}, {279, 279}, {292, 294}, {299, 303}, {331, 331}, {343, 343},
 };
 
 int chooseLayout() {
@@ -55,9 +57,30 @@ void loadBackdrop() {
     }
 }
 
+// Loads in ascending number order, whoever asks for a bitmap.
 void loadResidentImages() {
-    for (const auto& range : residentRanges) {
+    constexpr int slots = static_cast<int>(std::size(residentImages));
+    bool resident[slots] = {};
+    auto mark = [&resident](int id) {
+        if (id > 0 && id < slots) {
+            resident[id] = true;
+        }
+    };
+    for (const auto& range : sharedResidentRanges) {
         for (int id = range[0]; id <= range[1]; ++id) {
+            mark(id);
+        }
+    }
+    for (const Environment& environment : environments) {
+        for (int id : environment.residents) {
+            mark(id);
+        }
+        if (environment.panoramaResident) {
+            mark(environment.picture);
+        }
+    }
+    for (int id = 0; id < slots; ++id) {
+        if (resident[id]) {
             residentImages[id] = loadImage(backBuffer, id);
         }
     }

@@ -7,93 +7,6 @@
 
 namespace {
 
-enum Side { Flat, Raised, Walls };
-
-struct Layer {
-    int image;
-    float out;    // outer offset in size units f
-    float height; // in f
-    float lift;   // top above the road row, in f
-};
-
-struct EnvLook {
-    Side side;
-    std::vector<Layer> layers;
-    float spriteSize; // in f, 0 for none
-    int tint;         // countdown grey
-};
-
-const std::vector<EnvParts> parts = {
-    {"Ornixan", 321, 317, 337, 322, 0, 0, 270, 269, {321, 322, 269, 270, 317, 337}},
-    {"Dakhonhill",
-     196,
-     275,
-     334,
-     0,
-     205,
-     201,
-     217,
-     218,
-     {196, 201, 205, 202, 207, 285, 232, 319, 217, 218, 275, 334}},
-    {"Sulfonys", 264, 267, 342, 268, 0, 0, 270, 269, {264, 268, 269, 270, 267, 342}},
-    {"Zeroxan",
-     196,
-     231,
-     340,
-     0,
-     205,
-     281,
-     0,
-     0,
-     {196, 205, 281, 284, 285, 278, 286, 232, 231, 340}},
-    {"Midwest", 327, 315, 339, 290, 0, 0, 288, 289, {327, 290, 288, 289, 315, 339}},
-    {"Zone 528",
-     323,
-     291,
-     335,
-     0,
-     326,
-     0,
-     0,
-     0,
-     {323, 326, 284, 285, 278, 286, 232, 324, 325, 291, 335}},
-    {"Scifloor",
-     328,
-     316,
-     336,
-     0,
-     329,
-     311,
-     0,
-     0,
-     {328, 329, 311, 310, 285, 313, 314, 232, 316, 336}},
-    {"The Earth", 240, 275, 334, 0, 201, 201, 217, 218, {240, 201, 238, 217, 218, 275, 334}},
-    {"Salthiem",
-     264,
-     318,
-     338,
-     0,
-     244,
-     201,
-     217,
-     218,
-     {264, 201, 244, 319, 320, 205, 207, 232, 217, 218, 318, 338}},
-    {"Winter Park", 287, 231, 340, 0, 290, 290, 288, 289, {287, 290, 238, 288, 289, 231, 340}},
-};
-
-const EnvLook looks[] = {
-    {Flat, {}, 3, 255},
-    {Raised, {{205, 0.5f, 0.5f, 0.5f}}, 3, 0},
-    {Flat, {}, 3, 0},
-    {Walls, {{205, 1, 1, 1}, {281, 2, 1, 2}}, 0, 255},
-    {Flat, {}, 3, 0},
-    {Walls, {{326, 1, 1, 1}}, 0, 255},
-    {Walls, {{329, 1, 1, 1}, {311, 2, 1, 2}}, 0, 255},
-    {Walls, {{201, 3, 1, 1}, {201, 6, 1, 2}, {201, 9, 1, 3}}, 2.5f, 255},
-    {Raised, {{244, 0.5f, 0.5f, 0.5f}}, 3, 0},
-    {Walls, {{290, 2, 1, 1}, {290, 4, 1, 2}}, 3, 255},
-};
-
 struct Img {
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
@@ -158,18 +71,14 @@ const Img& image(const std::string& dir, int n) {
 
 } // namespace
 
-const EnvParts& envParts(int env) {
-    return parts[size_t(env)];
-}
-
 bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
-    const EnvParts& e = parts[size_t(env)];
-    const EnvLook& look = looks[env];
+    const Environment& e = environments[env];
+    const ArtPreview& look = e.art;
     int W = small ? 176 : 240, H = small ? 220 : 320, cx = small ? 88 : 120;
     int horizon = small ? 61 : 96, bottom = small ? 195 : 257;
     Screen s{W, H, std::vector<uint8_t>(size_t(W) * H * 3, 0)};
     const Img& title = image(dir, 157);
-    const Img& pano = image(dir, small ? e.panoSmall : e.pano);
+    const Img& pano = image(dir, small ? e.smallPicture : e.picture);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
             s.set(x, y, y < pano.h ? pano.at(x, y) : title.at(x, y));
@@ -177,7 +86,7 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
     }
     // Road rows: the width grows by 4.7 px a row below the horizon, and the 18
     // segments fill the rows from the far end down.
-    const Img& road = image(dir, e.road);
+    const Img& road = image(dir, e.look.road);
     float zFar = 1.0f / 7.0f, zNear = 1.0f / float(bottom - horizon);
     struct Row {
         int y, L, R, v, seg;
@@ -198,11 +107,12 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
         int variant = 0;
         if (r.seg == 4) {
             variant = road.h - 100; // a checkpoint line
-        } else if ((e.road == 327 && r.seg % 2 == 1) || (env == 3 && r.seg / 2 == 3)) {
+        } else if ((e.look.variant == Variant::OddParity && r.seg % 2 == 1) ||
+                   (e.look.variant == Variant::Pulse && r.seg / 2 == 3)) {
             variant = 100;
         }
-        if (look.side == Flat) {
-            const Img& verge = image(dir, e.verge);
+        if (look.side == PreviewSide::Flat) {
+            const Img& verge = image(dir, e.look.verge);
             for (int x = 0; x < r.L; ++x) {
                 s.set(x, r.y, verge.at(400 - r.L + x, r.v));
             }
@@ -210,8 +120,8 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
                 s.set(x, r.y, verge.at(x - r.R, r.v));
             }
         }
-        if (look.side == Raised) {
-            const Img& ground = image(dir, 201);
+        if (look.side == PreviewSide::Raised) {
+            const Img& ground = image(dir, e.look.raisedVerge);
             int gy = r.y - int(0.5f * r.f) + 1;
             for (int x = 0; x < W; ++x) {
                 if (x < r.L - int(0.5f * r.f) || x > r.R + int(0.5f * r.f)) {
@@ -223,7 +133,8 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
         for (int x = 0; x < span; ++x) {
             s.set(r.L - 1 + x, r.y, road.at(x * 100 / span, r.v + variant));
         }
-        for (const Layer& l : look.layers) {
+        for (int i = 0; i < look.layerCount; ++i) {
+            const PreviewLayer& l = look.layers[i];
             const Img& wall = image(dir, l.image);
             int top = r.y - int(l.lift * r.f) + 1, hh = int(l.height * r.f) + 1;
             int out = int(l.out * r.f);
@@ -252,7 +163,7 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
                 continue;
             }
             float f = end->f, size = look.spriteSize * f + 1;
-            const Img& spr = image(dir, seg % 2 ? e.spriteA : e.spriteB);
+            const Img& spr = image(dir, seg % 2 ? look.spriteA : look.spriteB);
             s.scaled(spr, 0, 0, float(end->L) - 3.5f * f, float(end->y) - size, size, size, true);
             s.scaled(spr, 0, 0, float(end->R) + 0.5f * f, float(end->y) - size, size, size, true);
         }
@@ -284,7 +195,7 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
     for (int j = 0; j < 100; ++j) {
         for (int i = 0; i < 100; ++i) {
             s.tint(cx - 50 + i, 8 - (small ? 20 : 0) + j, float(digits.at(i, j)[2] & 0xF8) / 255.0f,
-                   look.tint);
+                   e.countdownTint);
         }
     }
     if (small) {

@@ -4,6 +4,7 @@
 #include "scene.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -129,9 +130,9 @@ int writeSheets(const char* assetDir, const char* outDir) {
     if (!all.save(std::string(outDir) + "/all.png")) {
         return 1;
     }
-    for (int env = 0; env < 10; ++env) {
+    for (int env = 0; env < environmentCount; ++env) {
         Sheet s(1000);
-        const EnvParts& e = envParts(env);
+        const Environment& e = environments[env];
         Bitmap shot;
         for (int layout = 0; layout < 2; ++layout) {
             if (!renderScene(assetDir, env, layout == 1, &shot)) {
@@ -140,7 +141,10 @@ int writeSheets(const char* assetDir, const char* outDir) {
             s.place(shot, std::string(e.name) + (layout ? " 176x220" : " 240x320"), 2);
         }
         s.newRow();
-        for (int n : e.pictures) {
+        std::vector<int> pictures(std::begin(e.residents), std::end(e.residents));
+        pictures.push_back(e.picture);
+        pictures.push_back(e.smallPicture);
+        for (int n : pictures) {
             Bitmap b;
             if (n != 0 && load(assetDir, n, &b)) {
                 s.place(b, std::to_string(n), 1);

@@ -5,6 +5,9 @@
 #include "sky_tools.h"
 
 #include <cmath>
+#include <iterator>
+
+#include "race/environments.h"
 
 namespace {
 
@@ -194,29 +197,35 @@ void salthiem(Canvas& c, const View& v) {
     groundBand(c, int(v.hz) + 1, hex(0xF0ECEA), hex(0xF0EAE2), hex(0xD4C8C0), v.seed + 3);
 }
 
-struct Pano {
-    int wide, narrow;
-    void (*paint)(Canvas&, const View&);
-};
+using Paint = void (*)(Canvas&, const View&);
 
-const Pano panos[] = {
-    {317, 337, ornixan},  {275, 334, dakhonhill}, {267, 342, sulfonys},
-    {231, 340, zeroxan},  {315, 339, midwest},    {291, 335, zone528},
-    {316, 336, scifloor}, {318, 338, salthiem},   {263, 0, ornixan},
-};
+// One painter per environment, in registry order; null where the environment
+// shares an earlier one's panoramas (The Earth: Dakhonhill's, Winter Park:
+// Zeroxan's).
+const Paint painters[] = {ornixan, dakhonhill, sulfonys, zeroxan,  midwest,
+                          zone528, scifloor,   nullptr,  salthiem, nullptr};
+static_assert(std::size(painters) == environmentCount, "a painter per environment");
 
 } // namespace
 
 Bitmap makeSky(int number, int w, int h) {
     Canvas c(w, h, rgb(0, 0, 0));
-    for (const Pano& p : panos) {
-        if (p.wide == number || p.narrow == number) {
-            bool narrow = p.narrow == number;
-            View v{narrow ? 62.0f : 97.0f, float(w) / 240.0f, uint32_t(p.wide) * 101u};
-            if (number == 263) {
-                v.hz = 140.0f;
+    if (number == 263) {
+        // The spare panorama-wide picture, never drawn: Ornixan's sky, lower.
+        View v{140.0f, float(w) / 240.0f, 263u * 101u};
+        ornixan(c, v);
+        return finish(c, Finish::Opaque);
+    }
+    // The first environment showing the picture paints it.
+    for (int e = 0; e < environmentCount; ++e) {
+        const Environment& row = environments[e];
+        if (row.picture == number || row.smallPicture == number) {
+            bool narrow = row.smallPicture == number;
+            View v{narrow ? 62.0f : 97.0f, float(w) / 240.0f, uint32_t(row.picture) * 101u};
+            if (painters[e] != nullptr) {
+                painters[e](c, v);
             }
-            p.paint(c, v);
+            break;
         }
     }
     return finish(c, Finish::Opaque);

@@ -1,10 +1,14 @@
-// The ten environments as data: images, marking offset, fades, wall layers,
-// roadside scenery and structures. The segment renderer and the structures
-// read nothing else that differs between environments.
-#include "render/environment.h"
+// The environment registry: one row per environment, in track-list order.
+// Race setup, the renderers, the menus, start-up and the art tool read it;
+// a new environment is a new row here plus its pictures.
+#pragma once
 
-namespace render {
-namespace {
+#include <iterator>
+
+#include "race/environment.h"
+
+// Building blocks the rows share.
+namespace looks {
 
 constexpr Fade never{99, 0, 0};
 constexpr Fade from8{8, 10, 70};  // 10·s − 70
@@ -270,21 +274,125 @@ constexpr W winterLayers[2] = {
     {290, {-2, 2}, {1, 1}, {-4, -1}, {4, -1}, 5, 2, LW::Always, LT::Edges},
 };
 
-} // namespace
+} // namespace looks
 
-const EnvironmentLook environmentLooks[10] = {
-    flatLook(321, 322),
-    hillLook(196, 200, 205, 202, 285, false),
-    flatLook(264, 268),
-    walledLook(196, 200, Variant::Pulse, 205, 281, LW::NotTunnel, 284, 278, 286, false),
-    midwest,
-    zone528,
-    walledLook(328, 100, Variant::None, 329, 311, LW::ScifloorUpper, 310, 313, 314, true),
-    leaningLook(240, earthLayers, 3, sceneryFrom10, leaningSprite(2, 217, 2.5, 2.6),
-                leaningSprite(5, 218, 2.5, 2.6)),
-    hillLook(264, 100, 244, 319, 320, true),
-    leaningLook(287, winterLayers, 2, from8, leaningSprite(2, 289, 3, 3.1),
-                leaningSprite(5, 288, 3, 3.1)),
+inline constexpr Environment environments[] = {
+    {.name = "Ornixan",
+     .picture = 317,
+     .smallPicture = 337,
+     .countdownTint = 255,
+     .scrolling = false,
+     .look = looks::flatLook(321, 322),
+     .residents = {321, 322, 269, 270},
+     .art = {.side = PreviewSide::Flat, .spriteSize = 3, .spriteA = 270, .spriteB = 269}},
+    {.name = "Dakhonhill",
+     .picture = 275,
+     .smallPicture = 334,
+     .countdownTint = 0,
+     .scrolling = true,
+     .look = looks::hillLook(196, 200, 205, 202, 285, false),
+     .residents = {196, 201, 205, 202, 207, 285, 232, 319, 217, 218},
+     .art = {.side = PreviewSide::Raised,
+             .layers = {{205, 0.5f, 0.5f, 0.5f}},
+             .layerCount = 1,
+             .spriteSize = 3,
+             .spriteA = 217,
+             .spriteB = 218}},
+    {.name = "Sulfonys",
+     .picture = 267,
+     .smallPicture = 342,
+     .countdownTint = 0,
+     .scrolling = false,
+     .look = looks::flatLook(264, 268),
+     .residents = {264, 268, 269, 270},
+     .art = {.side = PreviewSide::Flat, .spriteSize = 3, .spriteA = 270, .spriteB = 269}},
+    {.name = "Zeroxan",
+     .picture = 231,
+     .smallPicture = 340,
+     .countdownTint = 255,
+     .scrolling = true,
+     .panoramaResident = true,
+     .look = looks::walledLook(196, 200, Variant::Pulse, 205, 281, LayerWhen::NotTunnel, 284, 278,
+                               286, false),
+     .residents = {196, 205, 281, 284, 285, 278, 286, 232},
+     .art = {.side = PreviewSide::Walls,
+             .layers = {{205, 1, 1, 1}, {281, 2, 1, 2}},
+             .layerCount = 2}},
+    {.name = "Midwest",
+     .picture = 315,
+     .smallPicture = 339,
+     .countdownTint = 0,
+     .scrolling = false,
+     .look = looks::midwest,
+     .residents = {327, 290, 288, 289},
+     .art = {.side = PreviewSide::Flat, .spriteSize = 3, .spriteA = 288, .spriteB = 289}},
+    {.name = "Zone 528",
+     .picture = 291,
+     .smallPicture = 335,
+     .countdownTint = 255,
+     .scrolling = false,
+     .look = looks::zone528,
+     .residents = {323, 326, 284, 285, 278, 286, 232, 324, 325},
+     .art = {.side = PreviewSide::Walls, .layers = {{326, 1, 1, 1}}, .layerCount = 1}},
+    {.name = "Scifloor",
+     .picture = 316,
+     .smallPicture = 336,
+     .countdownTint = 255,
+     .scrolling = true,
+     .look = looks::walledLook(328, 100, Variant::None, 329, 311, LayerWhen::ScifloorUpper, 310,
+                               313, 314, true),
+     .residents = {328, 329, 311, 310, 285, 313, 314, 232},
+     .art = {.side = PreviewSide::Walls,
+             .layers = {{329, 1, 1, 1}, {311, 2, 1, 2}},
+             .layerCount = 2}},
+    {.name = "The Earth",
+     .picture = 275,
+     .smallPicture = 334,
+     .countdownTint = 255,
+     .scrolling = true,
+     .look = looks::leaningLook(240, looks::earthLayers, 3, looks::sceneryFrom10,
+                                looks::leaningSprite(2, 217, 2.5, 2.6),
+                                looks::leaningSprite(5, 218, 2.5, 2.6)),
+     .residents = {240, 201, 238, 217, 218},
+     .art = {.side = PreviewSide::Walls,
+             .layers = {{201, 3, 1, 1}, {201, 6, 1, 2}, {201, 9, 1, 3}},
+             .layerCount = 3,
+             .spriteSize = 2.5f,
+             .spriteA = 217,
+             .spriteB = 218}},
+    {.name = "Salthiem",
+     .picture = 318,
+     .smallPicture = 338,
+     .countdownTint = 0,
+     .scrolling = true,
+     .look = looks::hillLook(264, 100, 244, 319, 320, true),
+     .residents = {264, 201, 244, 319, 320, 205, 207, 232, 217, 218},
+     .art = {.side = PreviewSide::Raised,
+             .layers = {{244, 0.5f, 0.5f, 0.5f}},
+             .layerCount = 1,
+             .spriteSize = 3,
+             .spriteA = 217,
+             .spriteB = 218}},
+    {.name = "Winter Park",
+     .picture = 231,
+     .smallPicture = 340,
+     .countdownTint = 255,
+     .scrolling = true,
+     .look = looks::leaningLook(287, looks::winterLayers, 2, looks::from8,
+                                looks::leaningSprite(2, 289, 3, 3.1),
+                                looks::leaningSprite(5, 288, 3, 3.1)),
+     .residents = {287, 290, 238, 288, 289},
+     .art = {.side = PreviewSide::Walls,
+             .layers = {{290, 2, 1, 1}, {290, 4, 1, 2}},
+             .layerCount = 2,
+             .spriteSize = 3,
+             .spriteA = 288,
+             .spriteB = 289}},
 };
 
-} // namespace render
+inline constexpr int environmentCount = static_cast<int>(std::size(environments));
+
+// The row of environment e, or null outside the registry.
+constexpr const Environment* environmentAt(int e) {
+    return e >= 0 && e < environmentCount ? &environments[e] : nullptr;
+}

@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 #include "menu/state.h"
 #include "race/career.h"
+#include "race/environments.h"
 #include "race/simulation.h"
 #include "shell/shell.h"
 
@@ -73,11 +74,6 @@ const int pilotShips[37] = {
     2, 3, 4, 5, 6, 1, 2, 6, 3, 5, 6, 1, 2, 3, 4, 5, 6, 2,
 };
 
-const char* const trackNames[trackCount] = {
-    "Random",   "Ornixan",  "Dakhonhill", "Sulfonys", "Zeroxan",     "Midwest",
-    "Zone 528", "Scifloor", "The Earth",  "Salthiem", "Winter Park",
-};
-
 bool inCareer(int r) {
     return r >= 0 && r < careerRaces;
 }
@@ -123,7 +119,11 @@ const char* pilotName(int pilot) {
 }
 
 const char* trackName(int position) {
-    return position >= 0 && position < trackCount ? trackNames[position] : "";
+    if (position == 0) {
+        return "Random";
+    }
+    const Environment* environment = environmentAt(position - 1);
+    return environment != nullptr ? environment->name : "";
 }
 
 void careerReward() {

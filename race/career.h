@@ -5,7 +5,6 @@
 constexpr int careerRaces = 37;
 constexpr int finalRace = 36;
 constexpr int pilotCount = 27;
-constexpr int trackCount = 11; // list positions: 0 "Random", 1..10 the environments
 
 struct CareerState {
     int careerRace = 0;    // 0..36: the next career race; 36 is the endless final

@@ -111,8 +111,8 @@ struct Environment {
     // The panorama is also among the resident bitmaps (never drawn from there).
     bool panoramaResident = false;
     EnvironmentLook look;
-    // Bitmaps loaded at start-up for this environment's races, 0-terminated;
-    // the art tool's sheet shows them in this order, then the panoramas.
+    // Bitmaps loaded at start-up for this environment's races (unused slots
+    // 0); the art tool's sheet shows them in this order, then the panoramas.
     int residents[maxResidents] = {};
     ArtPreview art;
 };

@@ -5,6 +5,7 @@
 #include "menu/menu.h"
 #include "menu/state.h"
 #include "race/career.h"
+#include "race/environments.h"
 #include "race/options.h"
 #include "race/simulation.h"
 #include "save/save.h"
@@ -66,8 +67,9 @@ void stepTrackChoice(int step) {
     if (menu.trackChoice < 0) {
         menu.trackChoice = 0;
     }
-    if (menu.trackChoice > 10) {
-        menu.trackChoice = 10;
+    // Position 0 is "Random", then one per environment.
+    if (menu.trackChoice > environmentCount) {
+        menu.trackChoice = environmentCount;
     }
     menu.menuCursor = 4;
 }

@@ -3,6 +3,7 @@
 // enlargement row, wrapping panoramas, exhaust points), both font strips as
 // the game measures them, and a generator that reproduces them exactly.
 #include "gfx/gfx.h"
+#include "race/environments.h"
 #include "tests/harness.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -179,8 +181,30 @@ TEST_F(BitmapAssets, ScaledPicturesRepeatRow99InRow100) {
 
 // Scrolling panoramas wrap: the jump from the last column to the first is no
 // larger than the usual step between neighbouring columns.
+// Each race setup copies the panorama over the backdrop's top rows: as wide
+// as its layout's screen and lower than it.
+TEST_F(BitmapAssets, PanoramasFitTheirLayouts) {
+    for (const Environment& e : environments) {
+        SCOPED_TRACE(e.name);
+        for (auto [number, width, height] :
+             {std::tuple{e.picture, 240, 240}, std::tuple{e.smallPicture, 176, 220}}) {
+            const Image* image = load(number);
+            ASSERT_TRUE(image && image->pixels) << number;
+            EXPECT_EQ(image->width, width) << number;
+            EXPECT_LT(image->height, height) << number;
+        }
+    }
+}
+
 TEST_F(BitmapAssets, ScrollingPanoramasWrapWithoutSeam) {
-    for (int number : {231, 275, 316, 318, 334, 336, 338, 340}) {
+    std::vector<int> scrolling;
+    for (const Environment& e : environments) {
+        if (e.scrolling) {
+            scrolling.push_back(e.picture);
+            scrolling.push_back(e.smallPicture);
+        }
+    }
+    for (int number : scrolling) {
         SCOPED_TRACE(number);
         const Image* image = load(number);
         ASSERT_TRUE(image && image->pixels);

@@ -19,6 +19,25 @@ void decodeCareerFile(const uint8_t* data, size_t size);
 // --- settings.ini ---
 constexpr int settingsRecordSize = 40;
 constexpr int settingsNewRecords = 50;
+// Record ids: the bindings of the seven race actions, then the options.
+namespace setting {
+enum Id : int {
+    TurnLeft = 1,
+    TurnRight = 2,
+    UseBoost = 3,
+    ExitToMenu = 4,
+    Fire = 5,
+    EffectsVolume = 6, // volume + 1
+    MusicVolume = 7,   // volume + 1
+    InGameMusic = 8,   // flag + 1
+    Collisions = 9,    // flag + 1
+    DistanceRecord = 12,
+    SensitivityWhole = 16, // whole part + 1
+    SensitivityTenths = 17,
+    Accelerate = 18,
+    Brake = 19,
+};
+} // namespace setting
 // The value of the first record with this id, 0 if there is none.
 int readSetting(int id);
 // Overwrites the first record with this id; creates the file first when

@@ -21,9 +21,24 @@
 namespace {
 
 // Record ids of the seven bindings, in binding order.
-constexpr int bindingIds[7] = {1, 2, 3, 5, 4, 18, 19};
+constexpr int bindingIds[7] = {setting::TurnLeft, setting::TurnRight,  setting::UseBoost,
+                               setting::Fire,     setting::ExitToMenu, setting::Accelerate,
+                               setting::Brake};
 // The order in which the ids are read and written.
-constexpr int settingOrder[14] = {1, 2, 3, 4, 5, 18, 19, 6, 7, 8, 9, 16, 17, 12};
+constexpr int settingOrder[14] = {setting::TurnLeft,
+                                  setting::TurnRight,
+                                  setting::UseBoost,
+                                  setting::ExitToMenu,
+                                  setting::Fire,
+                                  setting::Accelerate,
+                                  setting::Brake,
+                                  setting::EffectsVolume,
+                                  setting::MusicVolume,
+                                  setting::InGameMusic,
+                                  setting::Collisions,
+                                  setting::SensitivityWhole,
+                                  setting::SensitivityTenths,
+                                  setting::DistanceRecord};
 constexpr int settingCount = 14;
 
 // The values a record may hold; anything else was not written by the game
@@ -36,20 +51,20 @@ struct Range {
 };
 
 constexpr Range ranges[] = {
-    {1, 1, INT16_MAX, Unbound},
-    {2, 1, INT16_MAX, Unbound},
-    {3, 1, INT16_MAX, Unbound},
-    {4, 1, INT16_MAX, Unbound},
-    {5, 1, INT16_MAX, Unbound},
-    {18, 1, INT16_MAX, Unbound},
-    {19, 1, INT16_MAX, Unbound},
-    {6, 1, 65, 33},
-    {7, 1, 65, 33},
-    {8, 1, 2, 2},
-    {9, 1, 2, 2},
-    {16, 1, 3, 2},
-    {17, 0, 9, 0},
-    {12, 0, INT_MAX, 0},
+    {setting::TurnLeft, 1, INT16_MAX, Unbound},
+    {setting::TurnRight, 1, INT16_MAX, Unbound},
+    {setting::UseBoost, 1, INT16_MAX, Unbound},
+    {setting::ExitToMenu, 1, INT16_MAX, Unbound},
+    {setting::Fire, 1, INT16_MAX, Unbound},
+    {setting::Accelerate, 1, INT16_MAX, Unbound},
+    {setting::Brake, 1, INT16_MAX, Unbound},
+    {setting::EffectsVolume, 1, 65, 33},
+    {setting::MusicVolume, 1, 65, 33},
+    {setting::InGameMusic, 1, 2, 2},
+    {setting::Collisions, 1, 2, 2},
+    {setting::SensitivityWhole, 1, 3, 2},
+    {setting::SensitivityTenths, 0, 9, 0},
+    {setting::DistanceRecord, 0, INT_MAX, 0},
 };
 
 int checked(int id, int stored) {
@@ -292,25 +307,25 @@ void currentSettings(Setting* out) {
         int id = settingOrder[i];
         int value = 0;
         switch (id) {
-        case 6:
+        case setting::EffectsVolume:
             value = static_cast<int>(speaker.volumeSounds() > 64 ? 64 : speaker.volumeSounds()) + 1;
             break;
-        case 7:
+        case setting::MusicVolume:
             value = static_cast<int>(speaker.volumeMusics() > 64 ? 64 : speaker.volumeMusics()) + 1;
             break;
-        case 8:
+        case setting::InGameMusic:
             value = inGameMusic + 1;
             break;
-        case 9:
+        case setting::Collisions:
             value = options.collisionsOn + 1;
             break;
-        case 16:
+        case setting::SensitivityWhole:
             value = static_cast<int>(tenths / 10) + 1;
             break;
-        case 17:
+        case setting::SensitivityTenths:
             value = static_cast<int>(tenths % 10);
             break;
-        case 12:
+        case setting::DistanceRecord:
             value = options.distanceRecord;
             break;
         default:
@@ -330,16 +345,18 @@ void applySettings(const Stored& stored) {
         options.keyBindings[i] =
             static_cast<int16_t>(checked(bindingIds[i], stored.of(bindingIds[i])));
     }
-    speaker.volumeSounds(static_cast<unsigned>(checked(6, stored.of(6)) - 1));
-    speaker.volumeMusics(static_cast<unsigned>(checked(7, stored.of(7)) - 1));
-    inGameMusic = checked(8, stored.of(8)) - 1;
-    options.collisionsOn = checked(9, stored.of(9)) - 1;
+    speaker.volumeSounds(static_cast<unsigned>(
+        checked(setting::EffectsVolume, stored.of(setting::EffectsVolume)) - 1));
+    speaker.volumeMusics(
+        static_cast<unsigned>(checked(setting::MusicVolume, stored.of(setting::MusicVolume)) - 1));
+    inGameMusic = checked(setting::InGameMusic, stored.of(setting::InGameMusic)) - 1;
+    options.collisionsOn = checked(setting::Collisions, stored.of(setting::Collisions)) - 1;
     // The two records are one value: either out of range, or above the
     // menu's 2.0, gives the default 1.0.
-    int whole = stored.of(16);
-    int tenths = stored.of(17);
-    if (checked(16, whole) != whole || checked(17, tenths) != tenths ||
-        (whole == 3 && tenths > 0)) {
+    int whole = stored.of(setting::SensitivityWhole);
+    int tenths = stored.of(setting::SensitivityTenths);
+    if (checked(setting::SensitivityWhole, whole) != whole ||
+        checked(setting::SensitivityTenths, tenths) != tenths || (whole == 3 && tenths > 0)) {
         options.sensitivity = 1.0f;
     } else {
         float w = static_cast<float>(whole - 1.0);
@@ -347,7 +364,7 @@ void applySettings(const Stored& stored) {
         options.sensitivity =
             static_cast<float>(static_cast<double>(w) + static_cast<double>(t) * 0.1);
     }
-    options.distanceRecord = checked(12, stored.of(12));
+    options.distanceRecord = checked(setting::DistanceRecord, stored.of(setting::DistanceRecord));
 }
 
 } // namespace

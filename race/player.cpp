@@ -107,8 +107,9 @@ void edgeHit() {
 } // namespace
 
 void impactRumble(int ms) {
-    // Speeds run up to about 1000: a scrape at a crawl is a light tap.
-    platformRumble(static_cast<int>(std::clamp(race.shipSpeed[1] / 10, 10.0f, 100.0f)), ms);
+    // Top speeds run from about 90 to 130 (more under a boost): a scrape at
+    // a crawl is a light tap, a crash at full speed the full rumble.
+    platformRumble(static_cast<int>(std::clamp(race.shipSpeed[1] * 0.8f, 10.0f, 100.0f)), ms);
 }
 
 namespace {

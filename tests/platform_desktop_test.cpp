@@ -3,6 +3,7 @@
 // pace of presented frames, clicks outside the picture).
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -16,7 +17,9 @@ TEST(DesktopIni, RoundTripAndDamage) {
     chosen.hasPosition = true;
     chosen.x = -40;
     chosen.y = 1200;
+    chosen.rumble = false;
     DesktopSettings back = parseDesktopIni(formatDesktopIni(chosen));
+    EXPECT_FALSE(back.rumble);
     EXPECT_EQ(back.scale, 3);
     EXPECT_TRUE(back.fullscreen);
     EXPECT_TRUE(back.hasPosition);
@@ -29,6 +32,7 @@ TEST(DesktopIni, RoundTripAndDamage) {
         int scale;
         bool fullscreen;
         bool hasPosition;
+        bool rumble = true;
     } cases[] = {
         {"", 0, false, false},
         {std::string("\0\xff\x01scale=2\0", 10), 0, false, false},
@@ -38,12 +42,16 @@ TEST(DesktopIni, RoundTripAndDamage) {
         {"  scale = 4 \r\nfullscreen=1\r\nx=1\ny=2\r\n", 4, true, true},
         {"# comment\nbogus\n=3\nscale=2\nscale=5\n", 5, false, false}, // the last one wins
         {std::string(10000, 'x') + "\nscale=2\n", 2, false, false},
+        {"rumble=0\n", 0, false, false, false},
+        {"rumble=1\nrumble=2\nrumble=\nrumble=-1\n", 0, false, false, true},
+        {"rumble = 0 \r\n", 0, false, false, false},
     };
     for (const auto& c : cases) {
         DesktopSettings s = parseDesktopIni(c.text);
         EXPECT_EQ(s.scale, c.scale) << c.text.substr(0, 40);
         EXPECT_EQ(s.fullscreen, c.fullscreen) << c.text.substr(0, 40);
         EXPECT_EQ(s.hasPosition, c.hasPosition) << c.text.substr(0, 40);
+        EXPECT_EQ(s.rumble, c.rumble) << c.text.substr(0, 40);
     }
 }
 
@@ -126,10 +134,15 @@ namespace {
 struct DummyDesktop {
     harness::TempDir config;
     bool started = false;
-    DummyDesktop() {
+    // configure: what to put in the config folder before the start.
+    explicit DummyDesktop(void (*configure)(const std::string& folder) = nullptr) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
+        if (configure != nullptr) {
+            std::filesystem::create_directories(config.path / "varlox");
+            configure((config.path / "varlox").string());
+        }
         platformUseDevice("240x320");
         DesktopOptions options;
         options.scale = 2;
@@ -223,4 +236,111 @@ TEST(DesktopBackend, ClicksOutsideThePictureAreDropped) {
     Message up = desktop.nextNonTimer();
     EXPECT_EQ(up.type, MsgMouseUp);
     EXPECT_EQ(up.x, 239);
+}
+
+namespace {
+
+// A virtual gamepad SDL treats as a real one plugged in; its device index.
+int plugVirtualPad() {
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Varlox test pad";
+    return SDL_JoystickAttachVirtualEx(&desc);
+}
+
+// The messages until the next timer tick, as "down 7000" or "stick -19968".
+std::string messagesBeforeTick() {
+    std::string text;
+    Message m;
+    while (platformGetMessage(&m) && m.type != MsgTimer) {
+        char word[40];
+        if (m.type == MsgPadStickX) {
+            std::snprintf(word, sizeof word, "stick %d", m.param);
+        } else {
+            std::snprintf(word, sizeof word, "%s %x", m.type == MsgKeyDown ? "down" : "up",
+                          static_cast<unsigned>(m.param));
+        }
+        text += text.empty() ? "" : ", ";
+        text += word;
+    }
+    return text;
+}
+
+} // namespace
+
+// SDL's pad events reach the game through the pad layer: a second pad takes
+// over when pressed, unplugging it releases what it held and hands back.
+TEST(DesktopBackend, GamepadsDriveThroughThePadLayer) {
+    DummyDesktop desktop;
+    ASSERT_TRUE(desktop.started);
+    // The dummy window never has the focus; pads talk to it all the same.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    int first = plugVirtualPad();
+    int second = plugVirtualPad();
+    ASSERT_GE(first, 0) << SDL_GetError();
+    ASSERT_GE(second, 0) << SDL_GetError();
+    EXPECT_EQ(messagesBeforeTick(), "");
+    SDL_Joystick* one = SDL_JoystickOpen(first);
+    SDL_Joystick* two = SDL_JoystickOpen(second);
+    EXPECT_EQ(padHub().driving(), SDL_JoystickInstanceID(one));
+    SDL_JoystickSetVirtualButton(one, SDL_CONTROLLER_BUTTON_A, 1);
+    EXPECT_EQ(messagesBeforeTick(), "down 7000");
+    SDL_JoystickSetVirtualAxis(one, SDL_CONTROLLER_AXIS_LEFTX, -20000);
+    EXPECT_EQ(messagesBeforeTick(), "down 7014, stick -19968");
+    SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_B, 1);
+    EXPECT_EQ(messagesBeforeTick(), "up 7000, up 7014, stick 0, down 7001");
+    SDL_JoystickClose(two);
+    SDL_JoystickDetachVirtual(second);
+    EXPECT_EQ(messagesBeforeTick(), "up 7001");
+    EXPECT_EQ(padHub().driving(), SDL_JoystickInstanceID(one));
+    SDL_JoystickClose(one);
+    SDL_JoystickDetachVirtual(first);
+    EXPECT_EQ(messagesBeforeTick(), "");
+    EXPECT_EQ(padHub().driving(), -1);
+}
+
+namespace {
+
+// A pad SDL has no mapping for.
+constexpr const char* testPadGuid = "030000005a5600000b1e000001000000";
+
+void writePadMappings(const std::string& folder) {
+    harness::writeFile(folder + "/gamecontrollerdb.txt",
+                       std::string("# a comment\nnot a mapping\n") + testPadGuid +
+                           ",Varlox file pad,a:b1,b:b0,platform:Linux,\n");
+}
+
+std::string mappingOfTestPad() {
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(testPadGuid));
+    std::string text = mapping != nullptr ? mapping : "";
+    SDL_free(mapping);
+    return text;
+}
+
+} // namespace
+
+// gamecontrollerdb.txt in the config folder adds to SDL's own mappings;
+// SDL_GAMECONTROLLERCONFIG wins over it. (SDL gives its virtual pads a
+// mapping of their own, so this reads the mapping SDL keeps for the pad.)
+TEST(DesktopBackend, GamepadMappingsFromTheConfigFolderAndTheEnvironment) {
+    for (bool environment : {false, true}) {
+        if (environment) {
+            ::setenv("SDL_GAMECONTROLLERCONFIG",
+                     (std::string(testPadGuid) + ",Varlox own pad,a:b2,platform:Linux,").c_str(),
+                     1);
+        }
+        {
+            DummyDesktop desktop(writePadMappings);
+            ASSERT_TRUE(desktop.started);
+            std::string mapping = mappingOfTestPad();
+            EXPECT_NE(mapping.find(environment ? "Varlox own pad" : "Varlox file pad"),
+                      std::string::npos)
+                << mapping;
+        }
+        ::unsetenv("SDL_GAMECONTROLLERCONFIG");
+    }
 }

@@ -3,13 +3,18 @@
 // Events go through the same hub the desktop and the headless script feed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "menu/state.h"
 #include "platform/backend.h"
+#include "platform/options.h"
 #include "race_fixture.h"
 #include "save/save.h"
 #include "shell/shell.h"
@@ -456,4 +461,93 @@ TEST(GamepadRun, FullPushIsTheHeldKeyAndAHalfPushSteersLess) {
     EXPECT_NE(half, key);
     EXPECT_NE(half, none);
     EXPECT_NE(key, none);
+}
+
+namespace {
+
+struct LoggedCall {
+    int tick;
+    std::string call;
+};
+
+// The audio log of a run of the script on keyboard settings.
+std::vector<LoggedCall> audioLogOf(const std::string& script, int ticks) {
+    harness::TempDir dir;
+    harness::writeFile(dir / "settings.ini", keyboardSettings());
+    harness::writeFile(dir / "in.txt", script);
+    harness::RunResult run = harness::runGame(
+        "--headless --ticks " + std::to_string(ticks) + " --game-dir '" + dir.path.string() +
+        "' --input '" + (dir / "in.txt") + "' --audio-log '" + (dir / "audio.log") + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    std::vector<LoggedCall> log;
+    std::istringstream in(harness::readFile(dir / "audio.log"));
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t space = line.find(' ');
+        log.push_back({std::atoi(line.c_str()), line.substr(space + 1)});
+    }
+    return log;
+}
+
+// Rumbles of the given length (ms) on a tick that also played the sound;
+// their strengths.
+std::vector<int> rumblesWith(const std::vector<LoggedCall>& log, int ms, const std::string& sound) {
+    std::vector<int> strengths;
+    for (const LoggedCall& r : log) {
+        int strength = 0;
+        int length = 0;
+        if (std::sscanf(r.call.c_str(), "rumble %d %d", &strength, &length) != 2 || length != ms) {
+            continue;
+        }
+        for (const LoggedCall& s : log) {
+            if (s.tick == r.tick && s.call == "play " + sound) {
+                strengths.push_back(strength);
+                break;
+            }
+        }
+    }
+    return strengths;
+}
+
+} // namespace
+
+// The pad rumbles with the impact sound (as hard as the ship is fast), with
+// a missile hit and with the player's explosion, and at no other time.
+TEST(GamepadRun, RumblesOnHitsAndTheExplosion) {
+    const std::string start = "5 press Start\n10 press Start\n15 press Start\n";
+    // A normal race at full throttle, a missile fired at the start.
+    auto race = audioLogOf(start + "150 pad-button a down\n160 pad-button y down\n", 400);
+    // An infinite race steered into the edge: the ship explodes.
+    auto infinite = audioLogOf("5 press Start\n10 press Down\n11 press Start\n15 press Start\n"
+                               "150 pad-button a down\n150 pad-axis leftx 32767\n",
+                               300);
+    std::vector<int> walls = rumblesWith(race, 120, "sndImpact");
+    std::vector<int> contacts = rumblesWith(race, 150, "sndImpact");
+    ASSERT_FALSE(walls.empty());
+    ASSERT_FALSE(contacts.empty());
+    int weakest = 100;
+    int strongest = 0;
+    for (int s : walls) {
+        weakest = std::min(weakest, s);
+        strongest = std::max(strongest, s);
+        EXPECT_GE(s, 10);
+        EXPECT_LE(s, 100);
+    }
+    EXPECT_LT(weakest, strongest) << "the rumble follows the ship's speed";
+    EXPECT_EQ(rumblesWith(race, 250, "sndExplosion"), std::vector<int>{60});
+    EXPECT_EQ(rumblesWith(infinite, 500, "sndExplosion"), std::vector<int>{100});
+    size_t rumbles = 0;
+    for (const LoggedCall& c : race) {
+        rumbles += c.call.rfind("rumble ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(rumbles, walls.size() + contacts.size() + 1) << "no rumble without a hit";
+}
+
+TEST(GamepadRun, NoRumbleIsAWindowOption) {
+    CommandLine line;
+    std::string error;
+    const char* const arguments[] = {"varlox", "--no-rumble"};
+    ASSERT_TRUE(parseCommandLine(2, arguments, &line, &error)) << error;
+    EXPECT_TRUE(line.desktopOptions.noRumble);
+    EXPECT_NE(helpText().find("--no-rumble"), std::string::npos);
 }

@@ -116,6 +116,7 @@ class PadHub {
 };
 PadHub& padHub();
 // Names as the headless input spells them ("a", "dpleft", "lefttrigger"); -1 unknown.
+const char* padKeyName(int key); // "stickleft" for PadKeyStickLeft; "" for no pad key
 int padButtonByName(const std::string& name);
 int padAxisByName(const std::string& name);
 // Internal message types of the headless script: pad events on their way to the hub.

@@ -21,24 +21,30 @@ constexpr int triggerRelease = 4096;
 // The game hears the stick in steps of 256: finer jitter sends nothing.
 constexpr int stickStep = 256;
 
-const char* const buttonNames[padButtonCount] = {
-    "a",
-    "b",
-    "x",
-    "y",
-    "back",
-    "guide",
-    "start",
-    "leftstick",
-    "rightstick",
-    "leftshoulder",
-    "rightshoulder",
-    "dpup",
-    "dpdown",
-    "dpleft",
-    "dpright",
-    "misc1",
-};
+// Every pad key by the name SDL gives it; the triggers and the stick's
+// directions after the buttons.
+const char* const keyNames[PadKeyEnd - PadKeyBase] = {"a",
+                                                      "b",
+                                                      "x",
+                                                      "y",
+                                                      "back",
+                                                      "guide",
+                                                      "start",
+                                                      "leftstick",
+                                                      "rightstick",
+                                                      "leftshoulder",
+                                                      "rightshoulder",
+                                                      "dpup",
+                                                      "dpdown",
+                                                      "dpleft",
+                                                      "dpright",
+                                                      "misc1",
+                                                      "lefttrigger",
+                                                      "righttrigger",
+                                                      "stickup",
+                                                      "stickdown",
+                                                      "stickleft",
+                                                      "stickright"};
 const char* const axisNames[padAxisCount] = {
     "leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger",
 };
@@ -197,9 +203,13 @@ PadHub& padHub() {
     return hub;
 }
 
+const char* padKeyName(int key) {
+    return isPadKey(key) ? keyNames[key - PadKeyBase] : "";
+}
+
 int padButtonByName(const std::string& name) {
     for (int i = 0; i < padButtonCount; ++i) {
-        if (name == buttonNames[i]) {
+        if (name == keyNames[i]) {
             return i;
         }
     }

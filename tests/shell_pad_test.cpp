@@ -27,31 +27,6 @@ namespace {
 
 // What the hub said, one word pair a message: "down a", "up dpleft", "stick -19968".
 std::string said(PadHub& hub) {
-    static const char* const names[] = {
-        "a",
-        "b",
-        "x",
-        "y",
-        "back",
-        "guide",
-        "start",
-        "leftstick",
-        "rightstick",
-        "leftshoulder",
-        "rightshoulder",
-        "dpup",
-        "dpdown",
-        "dpleft",
-        "dpright",
-        "misc1",
-        "lefttrigger",
-        "righttrigger",
-        "stickup",
-        "stickdown",
-        "stickleft",
-        "stickright",
-    };
-    static_assert(sizeof names / sizeof names[0] == PadKeyEnd - PadKeyBase);
     std::string text;
     Message m;
     while (hub.pop(&m)) {
@@ -59,8 +34,7 @@ std::string said(PadHub& hub) {
         if (m.type == MsgPadStickX) {
             text += "stick " + std::to_string(m.param);
         } else if (isPadKey(m.param) && (m.type == MsgKeyDown || m.type == MsgKeyUp)) {
-            text +=
-                std::string(m.type == MsgKeyDown ? "down " : "up ") + names[m.param - PadKeyBase];
+            text += std::string(m.type == MsgKeyDown ? "down " : "up ") + padKeyName(m.param);
         } else {
             text += "other";
         }

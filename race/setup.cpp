@@ -108,7 +108,8 @@ void prepareTrackAndEnvironment(int environmentChoice) {
 
 void startRace(int type, int seed, int length, int environmentChoice) {
     menu.inMenus = 0;
-    if (options.keyBindings[Fire] == Unbound) {
+    // A pad plays with its own layout: no capture stands in its way.
+    if (options.keyBindings[Fire] == Unbound && !padPlayer()) {
         startCapture();
     }
     if (currentFont != 2) {

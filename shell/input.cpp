@@ -180,6 +180,7 @@ void keyDownMessage(int k) {
     if (ignoredKey(k)) {
         return;
     }
+    shell.lastKeyFromPad = isPadKey(k) ? 1 : 0;
     if (menu.captureKeys != 0) {
         captureKey(k);
     } else if (isPadKey(k) && (menu.inMenus != 0 || !boundToAny(k))) {

@@ -36,6 +36,9 @@ void steerPlayer(int left, int right); // an exploding ship does not steer
 // The race action of a pad key in the pad's own layout; -1 none.
 int padRaceAction(int key);
 void padKeyDown(int key); // an unbound pad key, outside the capture screen
+// True when the last key pressed came from the pad: a race started with it
+// needs no key capture first, the pad's own layout plays it.
+bool padPlayer();
 void padKeyUp(int key);
 void padStickMessage(int x);
 void padSteerFrame();

@@ -26,6 +26,7 @@ struct ShellState {
     int padSteering = 0;  // 1 while the stick steers
     int padSteerSide = 0; // -1 left, 1 right
     int padSteerError = 0;
+    int lastKeyFromPad = 0; // the last key pressed was a pad key
 };
 
 extern ShellState shell;

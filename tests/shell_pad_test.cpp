@@ -525,3 +525,34 @@ TEST(GamepadRun, NoRumbleIsAWindowOption) {
     EXPECT_TRUE(line.desktopOptions.noRumble);
     EXPECT_NE(helpText().find("--no-rumble"), std::string::npos);
 }
+
+// Without any settings, a player who starts a race from the pad races at
+// once with the pad's layout; one who starts it from the keyboard gets the
+// key capture first, as ever.
+TEST(GamepadRun, APadPlayerRacesFromTheFirstStartWithoutTheCapture) {
+    for (bool pad : {true, false}) {
+        harness::TempDir dir;
+        std::string start;
+        for (int tick : {5, 10, 15}) {
+            start += pad ? std::to_string(tick) + " pad-button start down\n" +
+                               std::to_string(tick + 1) + " pad-button start up\n"
+                         : std::to_string(tick) + " press Start\n";
+        }
+        harness::writeFile(dir / "in.txt", start + "150 pad-button a down\n"
+                                                   "300 pad-button back down\n");
+        harness::RunResult run = harness::runGame(
+            "--headless --ticks 320 --game-dir '" + dir.path.string() + "' --input '" +
+            (dir / "in.txt") + "' --state-at '290:" + (dir / "race.json") + "' --state '" +
+            (dir / "end.json") + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const std::string race = harness::readFile(dir / "race.json");
+        const std::string end = harness::readFile(dir / "end.json");
+        EXPECT_EQ(harness::jsonInt(race, "captureKeys"), pad ? 0 : 1) << "pad " << pad;
+        EXPECT_EQ(harness::jsonInt(race, "inMenus"), 0) << "pad " << pad;
+        if (pad) {
+            EXPECT_GT(harness::jsonInt(race, "raceSeconds"), 0) << "the race runs";
+            EXPECT_EQ(harness::jsonInts(race, "keyBindings"), std::vector<long>(7, Unbound));
+            EXPECT_EQ(harness::jsonInt(end, "inMenus"), 1) << "Back leaves the race";
+        }
+    }
+}

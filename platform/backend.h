@@ -60,6 +60,8 @@ const Backend& backend();
 // Messages posted by the game itself come before anything else.
 bool popPostedMessage(Message* message);
 bool quitPosted();
+// Timer messages delivered so far: a replay of one race starts where it began.
+void setTickIndex(int index);
 
 // --- desktop keys (desktop_keys.cpp): one table for every backend ---
 enum class DeskAction { DeviceKey, Game, Exit, Screenshot, Fullscreen, About };
@@ -201,6 +203,8 @@ bool headlessLoadInput(const std::string& path, std::string* error);
 bool headlessStart(const HeadlessOptions& options);
 // Writes --state at the end of the run; false when a file cannot be written.
 bool headlessFinish();
+// The game's state as JSON into a file (also at the end of a window's run).
+bool writeStateDump(const std::string& path);
 
 // The clock the game sees on the desktop: real time less whatever stalls
 // (a dragged window, a suspended machine) added beyond largestFrameMs

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/replay.h"
 
 extern const Backend headlessBackend;
 
@@ -277,11 +278,21 @@ const Backend& backend() {
 // The game's clock: the backend's, less the time spent paused.
 uint32_t platformTicks() {
     uint32_t raw = clockPaused ? pausedAt : activeBackend->ticks();
-    return raw - pausedTotal;
+    return replayClock(raw - pausedTotal);
+}
+
+uint32_t platformReportTicks() {
+    uint32_t raw = clockPaused ? pausedAt : activeBackend->ticks();
+    return replayReportClock(raw - pausedTotal);
 }
 
 void platformPauseClock(bool paused) {
     if (paused == clockPaused) {
+        return;
+    }
+    // A replay's clock readings already leave out the pauses it recorded.
+    if (replayPlaying()) {
+        clockPaused = paused;
         return;
     }
     uint32_t raw = activeBackend->ticks();
@@ -324,6 +335,22 @@ void platformSleep(uint32_t ms) {
 }
 
 bool platformGetMessage(Message* message) {
+    // The clock when the game asks: what a state dump between messages shows.
+    platformTicks();
+    replayAsked();
+    if (replayPlaying()) {
+        if (quitRequested) {
+            replayQuit();
+            return false;
+        }
+        if (exitSignal != 0 || !replayGetMessage(message, activeBackend->getMessage)) {
+            return false;
+        }
+        if (message->type == MsgTimer) {
+            ++timerMessages;
+        }
+        return true;
+    }
     if (quitRequested) {
         return false;
     }
@@ -344,8 +371,13 @@ bool platformGetMessage(Message* message) {
         if (message->type == MsgTimer) {
             ++timerMessages;
         }
+        replayDelivered(*message);
         return true;
     }
+}
+
+void setTickIndex(int index) {
+    timerMessages = index;
 }
 
 bool platformQuitRequested() {

@@ -375,6 +375,10 @@ bool headlessFinish() {
     return true;
 }
 
+bool writeStateDump(const std::string& path) {
+    return writeState(path);
+}
+
 bool platformIsHeadless() {
     return &backend() == &headlessBackend;
 }

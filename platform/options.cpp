@@ -97,6 +97,19 @@ const OptionRow optionRows[] = {
     {"--game-dir", nullptr, "DIR", OptionGroup::General,
      "A portable game folder: saves and settings are kept in DIR (created when missing).",
      [](CommandLine& l, const char* v) { return text(v, &l.gameDir); }},
+    {"--record", nullptr, "FILE", OptionGroup::General,
+     "Record the whole run into FILE, a replay (README: Replays); in a window and headless "
+     "alike.",
+     [](CommandLine& l, const char* v) { return text(v, &l.recordFile); }},
+    {"--replay", nullptr, "FILE", OptionGroup::General,
+     "Play the replay FILE back: in the window at the device's pace (Esc stops, Space pauses, "
+     "Right or F doubles the speed), or with --headless and its options (to the replay's end "
+     "without --ticks).",
+     [](CommandLine& l, const char* v) { return text(v, &l.replayFile); }},
+    {"--verify", nullptr, "FILE", OptionGroup::General,
+     "Play the replay FILE headless as fast as it goes and print its result; exit 0 when it is "
+     "intact and gives its recorded result, 1 (saying why) when not.",
+     [](CommandLine& l, const char* v) { return text(v, &l.verifyFile); }},
     {"--scale", nullptr, "N", OptionGroup::Window,
      "Show the picture N times its size (1 to 16); by default the largest whole factor that "
      "fits the screen.",
@@ -184,7 +197,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine* line, std:
     if (line->help || line->version) {
         return true;
     }
-    if (line->headless && line->ticks < 0) {
+    if (!line->replayFile.empty() && !line->verifyFile.empty()) {
+        *error = "--replay and --verify do not go together";
+        return false;
+    }
+    if ((!line->replayFile.empty() || !line->verifyFile.empty()) &&
+        (!line->recordFile.empty() || !line->headlessOptions.inputFile.empty())) {
+        *error = "a replay brings its own input: no --record or --input with it";
+        return false;
+    }
+    if (line->headless && line->ticks < 0 && line->replayFile.empty()) {
         *error = "--headless needs --ticks N";
         return false;
     }

@@ -13,6 +13,9 @@ struct CommandLine {
     std::string device = "240x320";
     std::string gameDir; // empty: the default folders
     HeadlessOptions headlessOptions;
+    std::string recordFile; // --record: the whole run into this replay file
+    std::string replayFile; // --replay: play this back
+    std::string verifyFile; // --verify: play this back headless and check it
     DesktopOptions desktopOptions;
     bool help = false;
     bool version = false;

@@ -125,6 +125,10 @@ uint32_t platformTicks(); // milliseconds
 // headless clock steps at most this much, and the race frame measures no
 // more.
 constexpr uint32_t largestFrameMs = 100;
+// The clock for reports (state dumps): not one of the game's readings, so
+// replays leave it out; while a run is recorded or played back, the last
+// reading the game made.
+uint32_t platformReportTicks();
 void platformSleep(uint32_t ms); // the headless clock advances without sleeping
 // Stops (true) or restarts the clock platformTicks reads, and the sound
 // mixing: a paused game sees no time pass.
@@ -189,6 +193,9 @@ void platformAudioLog(const char* callAndArgs);
 // harness calls it for --state and --state-at.
 typedef void (*StateWriter)(void* file); // file is a FILE*
 void platformSetStateWriter(StateWriter writer);
+// The game registers a writer of one line saying how the run ended (the
+// race's result, or the page it is on); replays keep and compare it.
+void platformSetResultWriter(StateWriter writer);
 bool platformIsHeadless();
 // Chooses the device profile ("240x320", "240x240", "176x220", "raw",
 // "240x320-rotated"); false for an unknown name. Call before the game starts.

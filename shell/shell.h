@@ -62,3 +62,5 @@ void menuEscape();
 
 // Harness: the game state as one JSON object.
 void writeStateJson(void* file);
+// Replays: how the run ended (the race's result or the menu page), one line.
+void writeResultLine(void* file);

@@ -180,6 +180,7 @@ void exitGame() {
 
 int programEntry() {
     platformSetStateWriter(writeStateJson);
+    platformSetResultWriter(writeResultLine);
     initSurfaces();
     windowProc(Message{MsgCreate, 0, 0, 0});
     startUp();

@@ -72,7 +72,7 @@ void writeStateJson(void* file) {
     };
     std::fprintf(f, "{\n");
     writeFields(f, shellFields, sizeof(shellFields) / sizeof(shellFields[0]), "  ");
-    std::fprintf(f, "  \"clock\": %lu,\n", static_cast<unsigned long>(platformTicks()));
+    std::fprintf(f, "  \"clock\": %lu,\n", static_cast<unsigned long>(platformReportTicks()));
     std::fprintf(f, "  \"sensitivity\": %.9g,\n", static_cast<double>(options.sensitivity));
     std::fprintf(f, "  \"keyBindings\": [");
     for (int i = 0; i < 7; ++i) {

@@ -1,0 +1,225 @@
+// Replays: a recorded run plays back to the same frames and state, and
+// --verify accepts a good replay and refuses a damaged or changed one.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/replay.h"
+#include "tests/harness.h"
+
+using harness::Game;
+using harness::presses;
+using harness::readFile;
+using harness::runGame;
+using harness::TempDir;
+using harness::writeFile;
+
+namespace {
+
+// The seven keys asked for before the first race, from tick 12: A..G are
+// left, right, boost, fire, exit, accelerate, brake.
+const std::string keys =
+    presses(12, {"vk:65", "vk:66", "vk:67", "vk:68", "vk:69", "vk:70", "vk:71"});
+// Throttle from tick 30, a right and a left turn, a boost, the missile.
+const std::string driving = "30 down vk:70\n90 down vk:66\n110 up vk:66\n150 down vk:65\n"
+                            "165 up vk:65\n180 press vk:67\n200 press vk:68\n";
+
+struct RaceCase {
+    const char* name;
+    std::string script;
+    int ticks;
+    const char* result; // the start of the result line --verify prints
+};
+
+const RaceCase races[] = {
+    {"practice race", presses(3, {"A", "A", "A"}) + keys + driving, 320, "normal race, "},
+    {"pursuit", presses(3, {"A", "Down", "Down", "A", "A"}) + keys + driving, 420, "pursuit, "},
+    {"infinite race", presses(3, {"A", "Down", "A", "A"}) + keys + driving + "230 down vk:65\n",
+     420, "infinite race, "},
+    {"championship race", presses(3, {"Down", "A", "A"}) + keys + driving, 320,
+     "normal race, Dakhonhill, career race 0, "},
+};
+
+std::string quote(const std::string& path) {
+    return "'" + path + "'";
+}
+
+// A replay file with its checksum made right again after a change.
+std::string resealed(const std::string& text) {
+    size_t end = text.rfind("checksum ");
+    std::string body = text.substr(0, end);
+    char digest[24];
+    std::snprintf(digest, sizeof digest, "%016llx",
+                  static_cast<unsigned long long>(replayDigest(body.data(), body.size())));
+    return body + "checksum " + digest + "\n";
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& list) {
+    std::string out;
+    for (const std::string& line : list) {
+        out += line + "\n";
+    }
+    return out;
+}
+
+struct Verdict {
+    int exitCode;
+    std::string out;
+    std::string errors;
+};
+
+Verdict verify(const TempDir& dir, const std::string& file) {
+    harness::RunResult run = runGame("--verify " + quote(file) + " >" + quote(dir / "verify.txt"));
+    return {run.exitCode, readFile(dir / "verify.txt"), run.errors};
+}
+
+} // namespace
+
+// Each kind of race, recorded headless from the first menu frame, plays back
+// to the same frames and states at chosen ticks and at its end, and --verify
+// prints the race it ended in.
+TEST(ReplayPlayback, EveryKindOfRaceComesOutFrameForFrame) {
+    for (const RaceCase& c : races) {
+        Game game;
+        const int middle = c.ticks - 120;
+        std::string record = game.dir / "run.vrp";
+        game.play(c.ticks, c.script,
+                  "--record " + quote(record) + " --shot " + std::to_string(middle) + ":" +
+                      quote(game.dir / "a1.png") + " --shot " + std::to_string(c.ticks) + ":" +
+                      quote(game.dir / "a2.png") + " --state-at " + std::to_string(middle) + ":" +
+                      quote(game.dir / "a1.json"));
+        ASSERT_EQ(game.exitCode, 0) << c.name << game.errors;
+        ASSERT_EQ(harness::jsonInt(game.state, "inMenus"), 0) << c.name;
+
+        harness::RunResult replay = runGame(
+            "--headless --replay " + quote(record) + " --state " + quote(game.dir / "b.json") +
+            " --shot " + std::to_string(middle) + ":" + quote(game.dir / "b1.png") + " --shot " +
+            std::to_string(c.ticks) + ":" + quote(game.dir / "b2.png") + " --state-at " +
+            std::to_string(middle) + ":" + quote(game.dir / "b1.json"));
+        ASSERT_EQ(replay.exitCode, 0) << c.name << replay.errors;
+        EXPECT_EQ(game.file("b.json"), game.state) << c.name;
+        EXPECT_EQ(game.file("b1.json"), game.file("a1.json")) << c.name;
+        EXPECT_TRUE(game.file("b1.png") == game.file("a1.png")) << c.name;
+        EXPECT_TRUE(game.file("b2.png") == game.file("a2.png")) << c.name;
+        EXPECT_FALSE(game.file("a1.png") == game.file("a2.png"))
+            << c.name << ": the race stood still";
+
+        Verdict v = verify(game.dir, record);
+        EXPECT_EQ(v.exitCode, 0) << c.name << v.errors;
+        EXPECT_NE(v.out.find(": " + std::string(c.result)), std::string::npos) << c.name << "\n"
+                                                                               << v.out;
+    }
+}
+
+// --ticks stops a replay early: the state is the recording's at that tick.
+TEST(ReplayPlayback, TicksStopsPartWay) {
+    Game game;
+    std::string record = game.dir / "run.vrp";
+    game.play(300, races[0].script,
+              "--record " + quote(record) + " --state-at 200:" + quote(game.dir / "a.json"));
+    harness::RunResult replay = runGame("--headless --replay " + quote(record) +
+                                        " --ticks 200 --state " + quote(game.dir / "b.json"));
+    ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_EQ(game.file("b.json"), game.file("a.json"));
+}
+
+// --verify takes the good file and refuses each kind of damage, saying why.
+TEST(ReplayVerify, RefusesEveryDamagedOrChangedFile) {
+    Game game;
+    std::string record = game.dir / "run.vrp";
+    game.play(races[0].ticks, races[0].script, "--record " + quote(record));
+    ASSERT_EQ(game.exitCode, 0) << game.errors;
+    const std::string good = readFile(record);
+    const std::vector<std::string> original = lines(good);
+
+    // The throttle press becomes the brake's; a race frame's clock reading
+    // jumps three seconds (the next one comes back, so only it changes).
+    auto changedEvent = [&](bool reseal) {
+        std::vector<std::string> l = original;
+        for (std::string& line : l) {
+            if (line.rfind("down 29 70 ", 0) == 0) {
+                line.replace(0, 10, "down 29 71");
+                break;
+            }
+        }
+        std::string text = joined(l);
+        return reseal ? resealed(text) : text;
+    };
+    auto changedClock = [&](bool reseal) {
+        std::vector<std::string> l = original;
+        for (size_t i = 0; i + 1 < l.size(); ++i) {
+            // A race frame of its own (no repeats): "t NOW LAST ASK".
+            if (i > 60 && l[i] == "t 33 0 0" && l[i + 1].rfind("= ", 0) != 0) {
+                l[i] = "t 3033 -3000 0";
+                break;
+            }
+        }
+        std::string text = joined(l);
+        return reseal ? resealed(text) : text;
+    };
+    auto otherVersion = [&]() {
+        std::vector<std::string> l = original;
+        l[1] = "game 0.0.1";
+        return resealed(joined(l));
+    };
+
+    const struct {
+        const char* name;
+        std::string text;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"good", good, 0, "intact"},
+        {"changed event", changedEvent(false), 1, "wrong checksum"},
+        {"changed event, checksum made right", changedEvent(true), 1, "astray"},
+        {"changed clock reading", changedClock(false), 1, "wrong checksum"},
+        {"changed clock reading, checksum made right", changedClock(true), 1, "astray"},
+        {"truncated", good.substr(0, good.size() / 2), 1, "truncated"},
+        {"truncated to the header", good.substr(0, 40), 1, "truncated"},
+        {"wrong checksum", good.substr(0, good.size() - 5) + "beef\n", 1, "wrong checksum"},
+        {"another version", otherVersion(), 1, "recorded by Varlox 0.0.1"},
+        {"another format", "varlox-replay 2" + good.substr(good.find('\n')), 1, "format 2"},
+        {"not a replay", "hello\n", 1, "not a replay"},
+    };
+    ASSERT_FALSE(changedEvent(false) == good);
+    ASSERT_FALSE(changedClock(false) == good);
+    for (const auto& c : cases) {
+        std::string path = game.dir / "case.vrp";
+        writeFile(path, c.text);
+        Verdict v = verify(game.dir, path);
+        EXPECT_EQ(v.exitCode, c.exitCode) << c.name << "\n" << v.out << v.errors;
+        std::string said = c.exitCode == 0 ? v.out : v.errors;
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.name << "\n" << v.out << v.errors;
+    }
+}
+
+// A replay plays with the saves it began with, in a folder of its own: the
+// player's saves are neither read nor written.
+TEST(ReplayPlayback, UsesItsOwnSavesAndLeavesThePlayersAlone) {
+    Game game;
+    std::string record = game.dir / "run.vrp";
+    writeFile(game.dir / "career.dat", "441225327");
+    // The Exit item: the exit sequence saves both files.
+    game.play(40, presses(3, {"Down", "Down", "Down", "Down", "A"}), "--record " + quote(record));
+    ASSERT_EQ(game.get("quit"), 1) << game.errors;
+    ASSERT_EQ(game.get("careerRace"), 17);
+    writeFile(game.dir / "career.dat", "132102210");
+    std::remove((game.dir / "settings.ini").c_str());
+    harness::RunResult replay =
+        runGame("--headless --replay " + quote(record) + " --state " + quote(game.dir / "b.json"));
+    ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_EQ(game.file("b.json"), game.state);
+    EXPECT_EQ(game.file("career.dat"), "132102210");
+    EXPECT_FALSE(game.exists("settings.ini"));
+}

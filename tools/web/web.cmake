@@ -13,7 +13,8 @@ file(GLOB VARLOX_GAME_SOURCES CONFIGURE_DEPENDS
 # mode runs its clock and script) and the browser's own.
 set(VARLOX_WEB_PLATFORM_SOURCES
     platform/device.cpp platform/files.cpp platform/headless.cpp platform/pacing.cpp
-    platform/desktop_keys.cpp platform/pad.cpp platform/screenshot.cpp
+    platform/desktop_keys.cpp platform/pad.cpp platform/screenshot.cpp platform/replay.cpp
+    platform/replay_format.cpp
     platform/web.cpp platform/web_files.cpp platform/web_main.cpp)
 
 add_executable(varlox ${VARLOX_GAME_SOURCES} ${VARLOX_WEB_PLATFORM_SOURCES})

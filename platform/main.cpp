@@ -1,5 +1,6 @@
 // Program entry on the desktop: options, the device, the game folder, the
 // backend (window or headless harness), then the game itself.
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

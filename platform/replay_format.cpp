@@ -25,6 +25,7 @@ const TypeName typeNames[] = {
     {MsgActivate, "activate"}, {MsgClose, "close"},     {MsgDestroy, "destroy"},
     {MsgPaint, "paint"},       {MsgCommand, "command"}, {MsgSettingChange, "setting"},
     {MsgExit, "exit"},         {MsgFocus, "focus"},     {MsgDesktopKey, "desk"},
+    {MsgPadStickX, "stick"},
 };
 
 std::string typeName(int type) {

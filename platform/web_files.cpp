@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/web.h"
 
@@ -27,6 +28,28 @@ EM_JS(void, jsKeepSave, (const char* name, const char* path),
       { Module.varlox.keepSave(UTF8ToString(name), FS.readFile(UTF8ToString(path))); });
 
 const char* const resourceFolder = "/res/";
+
+// Where a kept save goes back to: "career.dat" in the save folder, or
+// "replays/last.vrp" in a folder of it. Each part passes the save folder's own
+// rule, so a stored name with "..", a third level or an empty part goes nowhere.
+bool restorePath(const std::string& name, std::string* path) {
+    char checked[512];
+    size_t slash = name.find('/');
+    if (slash == std::string::npos) {
+        bool ok = platformSavePath(name.c_str(), checked, sizeof(checked));
+        *path = checked;
+        return ok;
+    }
+    std::string folder = name.substr(0, slash);
+    std::string file = name.substr(slash + 1);
+    if (!platformSavePath(file.c_str(), checked, sizeof(checked)) ||
+        !platformSavePath(folder.c_str(), checked, sizeof(checked))) {
+        return false;
+    }
+    ::mkdir(checked, 0755);
+    *path = std::string(checked) + "/" + file;
+    return true;
+}
 
 } // namespace
 
@@ -63,17 +86,29 @@ void webRestoreSaves() {
         if (end != nullptr) {
             *end = '\0';
         }
-        char path[512];
-        // The save folder's own rule decides the path: a stored name with a
-        // slash or ".." in it goes nowhere.
-        if (platformSavePath(rest, path, sizeof(path))) {
-            jsRestoreSave(rest, path);
+        std::string path;
+        if (restorePath(rest, &path)) {
+            jsRestoreSave(rest, path.c_str());
         }
         rest = end != nullptr ? end + 1 : nullptr;
     }
 }
 
+// Kept under the path inside the save folder: "settings.ini", "replays/last.vrp";
+// anything else by its file name alone.
 void webKeepSave(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    jsKeepSave(slash != nullptr ? slash + 1 : path, path);
+    std::string name = path;
+    char probe[512];
+    std::string folder;
+    if (platformSavePath("x", probe, sizeof(probe))) {
+        folder.assign(probe, std::strlen(probe) - 1); // with its trailing slash
+    }
+    bool inside = !folder.empty() && name.compare(0, folder.size(), folder) == 0;
+    if (inside) {
+        name.erase(0, folder.size());
+    }
+    if (!inside || name.find('/') != name.rfind('/')) {
+        name.erase(0, name.rfind('/') + 1);
+    }
+    jsKeepSave(name.c_str(), path);
 }

@@ -345,6 +345,48 @@ test("the live page: taps and keys pick items, a practice race, saves kept acros
     await page.close();
 });
 
+test("kept saves come back to the save folder and its folders, and nowhere else", async (t) => {
+    if (noBrowser) {
+        t.skip(noBrowser);
+        return;
+    }
+    const page = await newPage();
+    await page.goto(`${base}index.html?test&ticks=1`); // the origin's storage, no game kept
+    const stored = {
+        "replays/last.vrp": "a replay", // a folder of the save folder
+        "notes.txt": "plain",
+        "../escape.txt": "climbs out",
+        "replays/../../escape2.txt": "climbs out",
+        "a/b/deep.txt": "too deep",
+        "/rooted.txt": "empty folder part",
+        "replays/": "no file name",
+    };
+    await page.evaluate((stored) => {
+        localStorage.clear();
+        for (const [name, text] of Object.entries(stored)) {
+            localStorage.setItem(`varlox/${name}`, btoa(text));
+        }
+    }, stored);
+    await page.goto(`${base}index.html`);
+    await waitForMenu(page);
+    const found = await page.evaluate(() => {
+        const read = (p) => Module.FS.analyzePath(p).exists ? Module.FS.readFile(p, { encoding: "utf8" }) : null;
+        const files = {};
+        for (const p of ["/game/replays/last.vrp", "/game/notes.txt", "/escape.txt", "/game/escape.txt",
+                         "/escape2.txt", "/game/a/b/deep.txt", "/game/a", "/rooted.txt", "/game/rooted.txt"]) {
+            files[p] = Module.FS.analyzePath(p).exists ? (Module.FS.isDir(Module.FS.stat(p).mode) ? "folder" : read(p)) : null;
+        }
+        localStorage.clear();
+        return files;
+    });
+    await page.close();
+    assert.deepEqual(found, {
+        "/game/replays/last.vrp": "a replay", "/game/notes.txt": "plain", "/escape.txt": null,
+        "/game/escape.txt": null, "/escape2.txt": null, "/game/a/b/deep.txt": null, "/game/a": null,
+        "/rooted.txt": null, "/game/rooted.txt": null,
+    });
+});
+
 test("the live page keeps the handheld's pace of 30 frames a second", async (t) => {
     if (noBrowser) {
         t.skip(noBrowser);

@@ -22,8 +22,9 @@
     let audio = null;
     let framesShown = 0;
     // What the audio callback has handed to the speakers, for the tests: the
-    // blocks pulled, those with audible sound, and the loudest sample.
-    const sound = { pulls: 0, audible: 0, peak: 0 };
+    // blocks pulled, those with audible sound, the loudest sample, and the
+    // blocks made too late for their turn (heard as a gap).
+    const sound = { pulls: 0, audible: 0, peak: 0, late: 0 };
 
     // The largest whole-number scale of the picture in device pixels that fits
     // the stage; below 1x the picture shrinks to fit.
@@ -182,6 +183,7 @@
                 peak = Math.max(peak, Math.abs(v));
             }
             sound.pulls += 1;
+            sound.late += e.playbackTime < audio.currentTime ? 1 : 0;
             // Above -60 dB RMS: more than rounding noise.
             sound.audible += Math.sqrt(energy / out.length) > 1e-3 ? 1 : 0;
             sound.peak = Math.max(sound.peak, peak);

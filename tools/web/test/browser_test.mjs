@@ -306,6 +306,9 @@ test("the live page: taps and keys pick items, a practice race, saves kept acros
                         (s) => s.racePaused === 0 && s.race.playerDistance > paused.race.playerDistance);
     }
     await page.keyboard.up("KeyF");
+    const sound = await page.evaluate(() => Module.varlox.sound());
+    console.log(`# sound up to the end of the race: ${sound.pulls} blocks, ${sound.audible} audible, ` +
+                `${sound.late} late`);
     await press(page, "KeyE");
     await waitState(page, "the practice menu after the race", (s) => s.inMenus === 1 && s.menuPage === 1);
     await waitTicks(page, 25);
@@ -437,7 +440,7 @@ test("sound starts on the first gesture and the menu music reaches the speakers"
     const audible = to.audible - from.audible;
     const expected = (seconds * to.rate) / 1024;
     console.log(`# sound: ${pulls} blocks of 1024 in ${seconds} s (${expected.toFixed(0)} due), ` +
-                `${audible} audible, peak ${to.peak.toFixed(3)}`);
+                `${audible} audible, ${to.late - from.late} late, peak ${to.peak.toFixed(3)}`);
     assert.equal(to.rate, 22050, "the context runs at the mixer's rate");
     assert.ok(pulls >= expected / 2, `the mixer keeps up: ${pulls} blocks`);
     assert.ok(audible >= pulls / 2 && to.peak > 0.01, "the music is audible");

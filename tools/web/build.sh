@@ -23,6 +23,16 @@ fi
 # not Debian's own.
 export NODE_PATH=/usr/share/nodejs
 
+# ccache, where there is one, also serves a fresh clone elsewhere: paths
+# under the source folder count as relative.
+launcher=()
+xmp_cc=emcc
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    xmp_cc="ccache emcc"
+    export CCACHE_BASEDIR=$root
+fi
+
 xmp=$out/libxmp
 if [ ! -f "$xmp/prefix/lib/libxmp.a" ]; then
     echo "web: building libxmp for the browser from Debian's source package"
@@ -54,19 +64,12 @@ if [ ! -f "$xmp/prefix/lib/libxmp.a" ]; then
     (cd "$src" &&
         emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$xmp/prefix" \
             --disable-shared --enable-static --disable-depackers --disable-prowizard \
-            CFLAGS=-O2 >"$xmp/configure.log" 2>&1 &&
+            CC="$xmp_cc" CFLAGS=-O2 >"$xmp/configure.log" 2>&1 &&
         emmake make -j"$(nproc)" >"$xmp/make.log" 2>&1 &&
         make install >"$xmp/install.log" 2>&1) ||
         { echo "web: libxmp build failed; see $xmp/*.log" >&2; exit 1; }
 fi
 
-# ccache, where there is one, also serves a fresh clone elsewhere: paths
-# under the source folder count as relative.
-launcher=()
-if command -v ccache >/dev/null; then
-    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR=$root
-fi
 emcmake cmake -S "$root" -B "$out" -DVARLOX_XMP_PREFIX="$xmp/prefix" -DVARLOX_WERROR=ON \
     -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build "$out" -j"$(nproc)"

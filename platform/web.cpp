@@ -20,8 +20,8 @@ EM_ASYNC_JS(void, jsWaitFrame, (), { await Module.varlox.nextFrame(); });
 EM_JS(void, jsShowFrame, (const uint8_t* rgba, int width, int height), {
     Module.varlox.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-// One queued page event: kind, x, y, modifiers into ints[0..3], the key's
-// name into name. 0 when the queue is empty.
+// One queued page event: kind, x, y, modifiers, value into ints[0..4], the
+// key's name into name. 0 when the queue is empty.
 EM_JS(int, jsPollEvent, (int32_t * ints, char* name, int nameSize), {
     const e = Module.varlox.events.shift();
     if (!e) {
@@ -31,12 +31,15 @@ EM_JS(int, jsPollEvent, (int32_t * ints, char* name, int nameSize), {
     HEAP32[(ints >> 2) + 1] = e.x | 0;
     HEAP32[(ints >> 2) + 2] = e.y | 0;
     HEAP32[(ints >> 2) + 3] = e.mods | 0;
+    HEAP32[(ints >> 2) + 4] = e.value | 0;
     stringToUTF8(e.name || "", name, nameSize);
     return 1;
 });
 EM_JS(int, jsOpenAudio, (int rate), { return Module.varlox.openAudio(rate) ? 1 : 0; });
 EM_JS(void, jsCloseAudio, (), { Module.varlox.closeAudio(); });
 EM_JS(void, jsToggleFullscreen, (), { Module.varlox.toggleFullscreen(); });
+EM_JS(void, jsRumble, (int pad, int strength, int ms),
+      { Module.varlox.rumble(pad, strength, ms); });
 EM_JS(void, jsShowAbout, (const char* text), { Module.varlox.showAbout(UTF8ToString(text)); });
 
 enum EventKind {
@@ -45,8 +48,11 @@ enum EventKind {
     EvStylusDown,
     EvStylusMove,
     EvStylusUp,
-    EvPadDown,
-    EvPadUp
+    EvPadDown, // x the pad, y its standard-mapping button
+    EvPadUp,
+    EvPadAxis, // x the pad, y the axis as SDL numbers it, value -32768..32767
+    EvPadConnect,
+    EvPadRemove
 };
 enum Modifier { ModCtrl = 1, ModAlt = 2 };
 
@@ -130,20 +136,21 @@ int keyCode(const std::string& name) {
     return 0;
 }
 
-// A standard-mapping gamepad button into the pad layer, as the desktop's SDL
-// buttons go: the page reports the stick as the d-pad and the triggers as
-// buttons 6 and 7, which the pad layer hears as triggers pulled all the way.
-void padEvent(int button, bool down) {
+// A standard-mapping gamepad button into the pad layer, numbered as SDL
+// numbers it. The triggers (6 and 7) come as axes instead.
+void padButton(int pad, int button, bool down) {
     static const int sdlButtons[17] = {0, 1, 2, 3, 9, 10, -1, -1, 4, 6, 7, 8, 11, 12, 13, 14, 5};
-    if (button == 6 || button == 7) {
-        padHub().axis(0, button == 6 ? PadLeftTrigger : PadRightTrigger, down ? 32767 : 0);
-    } else if (button >= 0 && button < 17) {
-        padHub().button(0, sdlButtons[button], down);
+    if (button >= 0 && button < 17 && sdlButtons[button] >= 0) {
+        padHub().button(pad, sdlButtons[button], down);
     }
 }
 
 // One page event into at most one message; false when it makes none.
-bool translate(int kind, int x, int y, int mods, const std::string& name, Message* message) {
+bool translate(const int32_t* ints, const std::string& name, Message* message) {
+    const int kind = ints[0];
+    const int x = ints[1];
+    const int y = ints[2];
+    const int mods = ints[3];
     *message = Message{};
     switch (kind) {
     case EvKeyDown:
@@ -170,7 +177,16 @@ bool translate(int kind, int x, int y, int mods, const std::string& name, Messag
     }
     case EvPadDown:
     case EvPadUp:
-        padEvent(x, kind == EvPadDown);
+        padButton(x, y, kind == EvPadDown);
+        return padHub().pop(message);
+    case EvPadAxis:
+        padHub().axis(x, y, ints[4]);
+        return padHub().pop(message);
+    case EvPadConnect:
+        padHub().connect(x);
+        return padHub().pop(message);
+    case EvPadRemove:
+        padHub().remove(x);
         return padHub().pop(message);
     case EvStylusDown:
         *message = Message{MsgMouseDown, 1, x, y};
@@ -199,6 +215,11 @@ bool getMessage(Message* message) {
         }
         double now = emscripten_get_now();
         if (now >= nextTickAt - slackMs) {
+            // The stick's steering reaches the game before the frame it steers.
+            padHub().frameTick();
+            if (padHub().pop(message)) {
+                return true;
+            }
             waitForTick();
             presentedThisTick = false;
             *message = Message{MsgTimer, 10, 0, 0};
@@ -237,18 +258,24 @@ void closeAudio() {
     mixer = nullptr;
 }
 
+void rumble(int strength, int ms) {
+    if (padHub().driving() >= 0) {
+        jsRumble(padHub().driving(), strength, ms);
+    }
+}
+
 const Backend webBackend = {
     getMessage, ticks,     sleepMs,    nullptr, framePresented, nullptr,
-    showAbout,  openAudio, closeAudio, nullptr, nullptr,        nullptr,
+    showAbout,  openAudio, closeAudio, nullptr, nullptr,        rumble,
 };
 
 } // namespace
 
 bool webPollMessage(Message* message) {
-    int32_t ints[4];
+    int32_t ints[5];
     char name[32];
     while (jsPollEvent(ints, name, sizeof(name)) != 0) {
-        if (translate(ints[0], ints[1], ints[2], ints[3], name, message)) {
+        if (translate(ints, name, message)) {
             return true;
         }
     }

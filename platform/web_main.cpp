@@ -84,6 +84,7 @@ const Backend testBackend = {
     nullptr,
     nullptr,
     nullptr,
+    headlessBackend.rumble,
 };
 
 bool startTestMode(std::string* error) {

@@ -15,7 +15,7 @@
 
     // Event kinds, as platform/web.cpp reads them.
     const KeyDown = 1, KeyUp = 2, StylusDown = 3, StylusMove = 4, StylusUp = 5;
-    const PadDown = 6, PadUp = 7;
+    const PadDown = 6, PadUp = 7, PadAxis = 8, PadConnect = 9, PadRemove = 10;
     const ModCtrl = 1, ModAlt = 2;
 
     const events = [];
@@ -106,38 +106,65 @@
         }
     });
 
-    // Gamepads: the standard mapping's buttons, and the left stick as the
-    // d-pad with a wide dead zone, polled once a display frame.
-    const padHeld = new Map();
+    // Gamepads with the standard mapping, polled once a display frame; every
+    // change goes to the game's pad layer as the desktop's SDL events do: a
+    // pad plugged in or out, a button, an axis (-32768..32767, the triggers
+    // 0..32767 as SDL's trigger axes 4 and 5).
+    const pads = new Map(); // index: what the game last heard of that pad
+    const axisValue = (v) => Math.max(-32768, Math.min(32767, Math.round(v * 32768)));
     function pollPads() {
-        if (!navigator.getGamepads) {
-            return;
-        }
-        const held = new Set();
-        for (const pad of navigator.getGamepads()) {
-            if (!pad || pad.mapping !== "standard") {
+        const present = new Set();
+        for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+            if (!pad || !pad.connected || pad.mapping !== "standard") {
                 continue;
             }
-            pad.buttons.forEach((b, i) => b.pressed && held.add(i));
-            const [x, y] = pad.axes;
-            if (x < -0.5) held.add(14);
-            if (x > 0.5) held.add(15);
-            if (y < -0.5) held.add(12);
-            if (y > 0.5) held.add(13);
+            present.add(pad.index);
+            let heard = pads.get(pad.index);
+            if (!heard) {
+                heard = { buttons: [], axes: [] };
+                pads.set(pad.index, heard);
+                events.push({ kind: PadConnect, x: pad.index });
+            }
+            pad.buttons.forEach((b, i) => {
+                if (i === 6 || i === 7) {
+                    const value = axisValue(b.value);
+                    if (value !== (heard.buttons[i] || 0)) {
+                        heard.buttons[i] = value;
+                        events.push({ kind: PadAxis, x: pad.index, y: i - 2, value });
+                    }
+                } else if (b.pressed !== !!heard.buttons[i]) {
+                    heard.buttons[i] = b.pressed;
+                    events.push({ kind: b.pressed ? PadDown : PadUp, x: pad.index, y: i });
+                    if (b.pressed) {
+                        startAudio();
+                    }
+                }
+            });
+            pad.axes.slice(0, 4).forEach((a, i) => {
+                const value = axisValue(a);
+                if (value !== (heard.axes[i] || 0)) {
+                    heard.axes[i] = value;
+                    events.push({ kind: PadAxis, x: pad.index, y: i, value });
+                }
+            });
         }
-        for (const button of held) {
-            if (!padHeld.has(button)) {
-                startAudio();
-                events.push({ kind: PadDown, x: button });
+        for (const index of [...pads.keys()]) {
+            if (!present.has(index)) {
+                pads.delete(index);
+                events.push({ kind: PadRemove, x: index });
             }
         }
-        for (const button of padHeld.keys()) {
-            if (!held.has(button)) {
-                events.push({ kind: PadUp, x: button });
-            }
+    }
+    function rumble(index, strength, ms) {
+        const pad = [...(navigator.getGamepads ? navigator.getGamepads() : [])]
+            .find((p) => p && p.index === index);
+        const motors = pad && pad.vibrationActuator;
+        if (motors && motors.playEffect) {
+            // The heavy motor follows the strength, the light one a little ahead.
+            motors.playEffect("dual-rumble", { duration: ms, strongMagnitude: strength / 100,
+                                               weakMagnitude: Math.min(100, strength + 20) / 100 })
+                .catch(() => {});
         }
-        padHeld.clear();
-        held.forEach((b) => padHeld.set(b, true));
     }
 
     function toggleFullscreen() {
@@ -256,6 +283,7 @@
             }
         },
         toggleFullscreen,
+        rumble,
         sound() {
             return { state: audio ? audio.state : "none", rate: audio ? audio.sampleRate : 0, ...sound };
         },

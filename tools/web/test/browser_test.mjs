@@ -390,6 +390,154 @@ test("kept saves come back to the save folder and its folders, and nowhere else"
     });
 });
 
+// A settings.ini with the keyboard's race keys bound, so a race needs no capture.
+function boundKeysSettings() {
+    const file = Buffer.alloc(50 * 40);
+    const keys = { 1: 0x25, 2: 0x27, 3: 0x42, 4: 0x1b, 5: 0x46, 18: 0x26, 19: 0x28 };
+    for (let i = 0; i < 50; ++i) {
+        file[i * 40] = i;
+        file.writeInt32LE(keys[i] || 0, i * 40 + 4);
+    }
+    return file.toString("base64");
+}
+
+// Stands in for navigator.getGamepads: pads the test plugs in, presses and
+// unplugs; their rumbles are kept.
+function fakeGamepads() {
+    const slots = [null, null, null, null];
+    window.fakePads = {
+        rumbles: [],
+        plug(index) {
+            slots[index] = {
+                id: `Fake pad ${index}`, index, mapping: "standard", connected: true, timestamp: 0,
+                buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+                axes: [0, 0, 0, 0],
+                vibrationActuator: {
+                    type: "dual-rumble",
+                    playEffect: (type, params) => {
+                        window.fakePads.rumbles.push({ index, type, ...params });
+                        return Promise.resolve("complete");
+                    },
+                },
+            };
+        },
+        unplug(index) {
+            slots[index] = null;
+        },
+        button(index, button, value) {
+            slots[index].buttons[button] = { pressed: value > 0.5, touched: value > 0, value };
+        },
+        axis(index, axis, value) {
+            slots[index].axes[axis] = value;
+        },
+    };
+    Navigator.prototype.getGamepads = () => slots.slice();
+}
+
+test("a gamepad through the Gamepad API: the pad layer's menu keys, race actions, steering, rumble",
+     async (t) => {
+    if (noBrowser) {
+        t.skip(noBrowser);
+        return;
+    }
+    const page = await newPage();
+    await page.evaluateOnNewDocument(fakeGamepads);
+    await page.goto(`${base}index.html?test&ticks=1`); // the origin's storage, no game kept
+    await page.evaluate((settings) => {
+        localStorage.clear();
+        localStorage.setItem("varlox/settings.ini", settings);
+    }, boundKeysSettings());
+    await page.goto(`${base}index.html`);
+    await page.evaluate(() => fakePads.plug(0));
+    await waitForMenu(page);
+
+    const pad = (how, ...args) => page.evaluate((how, args) => fakePads[how](...args), how, args);
+    const A = 0, B = 1, Back = 8, Start = 9, DpUp = 12, DpDown = 13, DpLeft = 14, RightTrigger = 7;
+    const LeftX = 0, LeftY = 1;
+    // Each step: what the pad does, then the state it must lead to. The page
+    // reads the pads once a display frame: a press and its release each stay
+    // for two ticks, so that no change falls between two readings.
+    const press = (button) => async () => {
+        await pad("button", 0, button, 1);
+        await waitTicks(page, 2);
+        await pad("button", 0, button, 0);
+        await waitTicks(page, 2);
+    };
+    const push = (axis, value) => async () => {
+        await pad("axis", 0, axis, value);
+        await waitTicks(page, 2);
+        await pad("axis", 0, axis, 0);
+        await waitTicks(page, 2);
+    };
+    const menuSteps = [
+        { what: "d-pad down moves the cursor", act: press(DpDown), until: (s) => s.menuCursor === 1 },
+        { what: "d-pad up moves it back", act: press(DpUp), until: (s) => s.menuCursor === 0 },
+        { what: "the stick down moves it", act: push(LeftY, 1), until: (s) => s.menuCursor === 1 },
+        { what: "the stick up moves it back", act: push(LeftY, -1), until: (s) => s.menuCursor === 0 },
+        { what: "A activates Practice", act: press(A), until: (s) => s.menuPage === 1 },
+        { what: "B goes back", act: press(B), until: (s) => s.menuPage === 0 },
+        { what: "A again: Practice", act: press(A), until: (s) => s.menuPage === 1 },
+        { what: "A: Normal race", act: press(A), until: (s) => s.menuPage === 51 },
+        { what: "Start: Race now!", act: press(Start), until: (s) => s.inMenus === 0 },
+    ];
+    for (const step of menuSteps) {
+        await step.act();
+        await waitState(page, step.what, step.until);
+        await waitTicks(page, 25);
+    }
+    await waitState(page, "the start of the race", (s) => s.race.raceStarted === 1, 30000);
+
+    // In the race: the right trigger (analogue, pulled most of the way) is
+    // the throttle, the d-pad and the stick steer, Start pauses, Back leaves.
+    await pad("button", 0, RightTrigger, 0.8);
+    const moving = await waitState(page, "the throttle by the trigger", (s) => s.race.playerDistance > 20);
+    const held = [
+        { what: "d-pad left", on: () => pad("button", 0, DpLeft, 1), off: () => pad("button", 0, DpLeft, 0),
+          flags: [1, 0] },
+        { what: "the stick fully right", on: () => pad("axis", 0, LeftX, 1), off: () => pad("axis", 0, LeftX, 0),
+          flags: [0, 1] },
+        { what: "the stick in its dead zone", on: () => pad("axis", 0, LeftX, 0.2),
+          off: () => pad("axis", 0, LeftX, 0), flags: [0, 0] },
+    ];
+    const flags = (s) => [s.race.turnLeftHeld, s.race.turnRightHeld];
+    for (const h of held) {
+        await h.on();
+        await waitTicks(page, 4);
+        assert.deepEqual(flags(await state(page)), h.flags, `${h.what}: turn flags held`);
+        await h.off();
+        await waitState(page, `${h.what} let go`, (s) => flags(s).every((f) => f === 0));
+    }
+    // Hard right at speed meets the wall: the driving pad rumbles.
+    await pad("axis", 0, LeftX, 1);
+    await page.waitForFunction(() => fakePads.rumbles.length > 0, { timeout: 15000 })
+        .catch(() => assert.fail("no rumble after steering into the wall"));
+    await pad("axis", 0, LeftX, 0);
+    const rumble = await page.evaluate(() => fakePads.rumbles[0]);
+    assert.equal(rumble.index, 0);
+    assert.equal(rumble.type, "dual-rumble");
+    assert.ok(rumble.duration > 0 && rumble.strongMagnitude > 0 && rumble.strongMagnitude <= 1 &&
+              rumble.weakMagnitude >= rumble.strongMagnitude && rumble.weakMagnitude <= 1,
+              JSON.stringify(rumble));
+
+    await press(Start)();
+    await waitState(page, "the pause by Start", (s) => s.racePaused === 1);
+    await press(Start)();
+    await waitState(page, "the race again by Start", (s) => s.racePaused === 0);
+
+    // Unplugged with the d-pad held: the pad layer lets go of what it held.
+    await pad("button", 0, DpLeft, 1);
+    await waitState(page, "d-pad left held", (s) => s.race.turnLeftHeld === 1);
+    await pad("unplug", 0);
+    await waitState(page, "the release on unplugging", (s) => s.race.turnLeftHeld === 0);
+    await pad("plug", 0);
+    await pad("button", 0, RightTrigger, 0);
+    await press(Back)();
+    await waitState(page, "Back leaves the race", (s) => s.inMenus === 1);
+    assert.ok(moving.race.playerDistance > 20);
+    await page.evaluate(() => localStorage.clear());
+    await page.close();
+});
+
 test("the live page keeps the handheld's pace of 30 frames a second", async (t) => {
     if (noBrowser) {
         t.skip(noBrowser);

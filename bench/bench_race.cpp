@@ -146,7 +146,7 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
     const double clock = median(empty);
     for (auto _ : state) {
         gameSrand(1234);
-        startRace(0, -1, 1000, environment);
+        startRace(NormalRace, -1, 1000, environment);
         shell.lastFrameTick = 0;
         for (int f = 0; f < raceFrames; ++f) {
             scriptedInput(f);
@@ -203,7 +203,7 @@ void infiniteRaceMemory(benchmark::State& state) {
     long before = 0, after = 0;
     for (auto _ : state) {
         gameSrand(99);
-        startRace(1, -1, 1000, 3);
+        startRace(InfiniteRace, -1, 1000, 3);
         shell.lastFrameTick = 0;
         key(MsgKeyDown, 38);
         for (int tick = 1; tick <= 100000; ++tick) {

@@ -71,7 +71,7 @@ void measureRaceFont(const Image* strip) {
 }
 
 void loadFont(int font) {
-    Image* strip = loadImage(backBuffer, font == 2 ? 254 : 330);
+    Image* strip = loadImage(backBuffer, font == 2 ? bmpRaceFont : bmpMenuFont);
     if (font == 2) {
         measureRaceFont(strip);
     } else {

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gfx/bitmaps.h"
 #include "platform/platform.h"
 
 // --- surfaces ---
@@ -67,8 +68,14 @@ extern int32_t clipHeight;   // rows of unscaled blits
 extern int32_t spriteBottom; // bottom limit of the scaled blits
 extern uint16_t colourKey;   // packColour(backBuffer, 0x800080), set at start-up
 
-// Resident images by bitmap number (157..343); null where none is loaded.
-extern Image* residentImages[344];
+// Resident images by bitmap number (gfx/bitmaps.h); null where none is
+// loaded. Start-up fills it; everyone reads it through bitmap().
+extern Image* residentImages[bitmapSlots];
+// The resident image of a bitmap number; null where none is loaded or the
+// number is no resource's.
+inline const Image* bitmap(int id) {
+    return id > 0 && id < bitmapSlots ? residentImages[id] : nullptr;
+}
 
 // Reads the geometry of the three global surfaces, after freeing any blocks
 // they hold. Call before initGraphics and before any image is loaded.

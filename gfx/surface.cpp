@@ -13,7 +13,7 @@ int32_t clipHeight = 320;
 int32_t spriteBottom = 257;
 uint16_t colourKey = 0x8010;
 
-Image* residentImages[344];
+Image* residentImages[bitmapSlots];
 
 Surface::Surface(DeferGeometry)
     : pixels(nullptr), buffer(nullptr), displayWidth(0), displayHeight(0), xPitch(0), yPitch(0),

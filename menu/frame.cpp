@@ -63,22 +63,24 @@ void drawBackground() {
     }
     copySurface(backBuffer, backdrop);
     for (int y = 0; y <= 310; y += 10) {
-        blit(backBuffer, 0, y, layout.screenWidth, 10, picture(247), 0, 0);
+        blit(backBuffer, 0, y, layout.screenWidth, 10, bitmap(bmpMenuTile), 0, 0);
     }
     menu.tapUnseen = 0;
     fallingLetters();
     for (int y : {0, 12, 24}) {
-        blit(backBuffer, 0, y, layout.screenWidth, 12, picture(249), 0, 0);
+        blit(backBuffer, 0, y, layout.screenWidth, 12, bitmap(bmpMenuTopBar), 0, 0);
     }
     if (layout.layoutShift == 20) {
-        blit(backBuffer, 0, 28, layout.screenWidth, 12, picture(249), 0, 0);
+        blit(backBuffer, 0, 28, layout.screenWidth, 12, bitmap(bmpMenuTopBar), 0, 0);
     }
     for (int up : {36, 24, 12}) {
-        blit(backBuffer, 0, layout.screenHeight - up, layout.screenWidth, 12, picture(248), 0, 0);
+        blit(backBuffer, 0, layout.screenHeight - up, layout.screenWidth, 12,
+             bitmap(bmpMenuBottomBar), 0, 0);
     }
     blitKeyedSmooth(backBuffer, layout.centerX - 90, layout.layoutShift == 20 ? -1 : 6, 180, 40,
-                    picture(252), colourKey, 0, 0);
-    blitKeyedSmooth(backBuffer, layout.centerX - 87, 293, 175, 23, picture(253), colourKey, 0, 0);
+                    bitmap(bmpMenuLogo), colourKey, 0, 0);
+    blitKeyedSmooth(backBuffer, layout.centerX - 87, 293, 175, 23, bitmap(bmpMenuEmblem), colourKey,
+                    0, 0);
 }
 
 bool tapInRow(int j) {
@@ -98,16 +100,16 @@ void drawButtons() {
             if (menu.plateSlide[j] != 1000) {
                 int spread = menu.plateSlide[j] * (21 - n);
                 for (int x : {layout.centerX + spread - 70, layout.centerX - spread - 70}) {
-                    blitBlend(backBuffer, x, rowY(j), 140, 24, picture(250), 100 - 3 * n, colourKey,
-                              0, 0);
+                    blitBlend(backBuffer, x, rowY(j), 140, 24, bitmap(bmpMenuPlate), 100 - 3 * n,
+                              colourKey, 0, 0);
                 }
             }
             n -= 1;
             menu.buttonSlideFrames = n;
         }
         if ((rows.plates >> j & 1) != 0) {
-            blitBlend(backBuffer, layout.centerX - 70, rowY(j), 140, 24, picture(250), 3 * n + 25,
-                      colourKey, 0, 0);
+            blitBlend(backBuffer, layout.centerX - 70, rowY(j), 140, 24, bitmap(bmpMenuPlate),
+                      3 * n + 25, colourKey, 0, 0);
             if (n == 0) {
                 menu.plateSlide[j] = 1 + gameRand() % 5;
             }
@@ -128,8 +130,8 @@ void drawButtons() {
 void shadeBand(int y, int h) {
     const int end = std::min(y + h, layout.screenHeight - 36);
     for (int x = 0; x < layout.screenWidth && end > y; x += 100) {
-        blitBlend(backBuffer, x, y, std::min(100, layout.screenWidth - x), end - y, picture(241),
-                  25, 0xFFFF, 0, 0);
+        blitBlend(backBuffer, x, y, std::min(100, layout.screenWidth - x), end - y,
+                  bitmap(bmpDarkPlate), 25, 0xFFFF, 0, 0);
     }
 }
 
@@ -163,8 +165,8 @@ void drawMenuFrame() {
     }
     drawPageUnderlay();
     if (showsHighlight()) {
-        blitBlend(backBuffer, layout.centerX - 71, rowY(menu.menuCursor) - 1, 142, 26, picture(251),
-                  25, colourKey, 0, 0);
+        blitBlend(backBuffer, layout.centerX - 71, rowY(menu.menuCursor) - 1, 142, 26,
+                  bitmap(bmpMenuHighlight), 25, colourKey, 0, 0);
     }
     drawPageContent();
     presentFrame();

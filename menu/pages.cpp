@@ -78,7 +78,8 @@ void drawListPage(const PageText& text) {
 
 // A bar of bitmap 294: w pixels from source column sx, four below the text.
 void valueBar(int row, int w, int sx) {
-    blitKeyed(backBuffer, layout.centerX + 2, itemY(row) + 4, w, 5, picture(294), colourKey, sx, 0);
+    blitKeyed(backBuffer, layout.centerX + 2, itemY(row) + 4, w, 5, bitmap(bmpBar), colourKey, sx,
+              0);
 }
 
 const char* checkbox(int flag, const char* on, const char* off) {

@@ -13,10 +13,6 @@ int helpY(int line);
 void centredText(int y, const char* text);
 // n as decimal text; numberText's constant strings where it has them.
 const char* countText(int n);
-// A resident image by bitmap number.
-inline const Image* picture(int id) {
-    return residentImages[id];
-}
 
 // Step 9 of the frame: the panel under the highlight bar (reward page).
 void drawPageUnderlay();

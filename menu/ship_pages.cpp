@@ -11,7 +11,7 @@
 namespace {
 
 // Ship sheets of ships 1..6: three 64 x 44 frames each.
-constexpr int shipSheets[7] = {0, 211, 210, 212, 213, 214, 343};
+constexpr int shipSheets[7] = {0, bmpShip1, bmpShip2, bmpShip3, bmpShip4, bmpShip5, bmpShip6};
 
 void drawShip(int x, int y) {
     if (career.shipIndex < 1 || career.shipIndex > 6) {
@@ -19,15 +19,16 @@ void drawShip(int x, int y) {
     }
     if (career.shipIndex <= career.shipsUnlocked) {
         int frame = race.turnLeftHeld[1] + 2 * race.turnRightHeld[1];
-        blitScaled64(backBuffer, x, y, 64, 44, picture(shipSheets[career.shipIndex]), colourKey,
+        blitScaled64(backBuffer, x, y, 64, 44, bitmap(shipSheets[career.shipIndex]), colourKey,
                      frame * 64);
     } else {
-        blitTinted(backBuffer, x, y, 64, 44, picture(299), 0, 0, 0, (career.shipIndex - 1) * 64, 0);
+        blitTinted(backBuffer, x, y, 64, 44, bitmap(bmpShipMasks), 0, 0, 0,
+                   (career.shipIndex - 1) * 64, 0);
     }
 }
 
 void figureBar(int x, int y, int v) {
-    blitKeyed(backBuffer, x, y, v, 5, picture(294), colourKey, 60 - v, 0);
+    blitKeyed(backBuffer, x, y, v, 5, bitmap(bmpBar), colourKey, 60 - v, 0);
 }
 
 void shipFigures(int x, int firstY) {
@@ -46,8 +47,10 @@ void drawPageUnderlay() {
         return;
     }
     const int l = layout.layoutShift;
-    blitBlend(backBuffer, layout.centerX - 88, 63 - l, 176, 40, picture(301), 25, 0xFFFF, 0, 0);
-    blitBlend(backBuffer, layout.centerX - 88, 103 - l, 176, 93, picture(301), 25, 0xFFFF, 0, 40);
+    blitBlend(backBuffer, layout.centerX - 88, 63 - l, 176, 40, bitmap(bmpRewardPanel), 25, 0xFFFF,
+              0, 0);
+    blitBlend(backBuffer, layout.centerX - 88, 103 - l, 176, 93, bitmap(bmpRewardPanel), 25, 0xFFFF,
+              0, 40);
 }
 
 void drawShipPage(bool garage) {
@@ -55,7 +58,7 @@ void drawShipPage(bool garage) {
     // The garage sits half a shift higher on the small layout.
     const double lift = garage ? 1.5 * l : l;
     const int top = static_cast<int>(68 - lift);
-    blitBlend(backBuffer, l == 20 ? 3 : 35, top, 170, 160, picture(300), 25, 0xFFFF, 0, 0);
+    blitBlend(backBuffer, l == 20 ? 3 : 35, top, 170, 160, bitmap(bmpShipPanel), 25, 0xFFFF, 0, 0);
     drawShip(layout.centerX - 32, static_cast<int>(108 - lift));
     shipFigures(l == 20 ? 101 : 133, static_cast<int>(68 - lift + 111));
     if (!garage) {
@@ -75,8 +78,8 @@ void drawShipPage(bool garage) {
 void drawTrackChoice() {
     const int l = layout.layoutShift;
     const double k = l == 20 ? 9 : 0;
-    blitBlend(backBuffer, layout.centerX - 71, rowY(4) - 1, 142, 26, picture(251), 25, colourKey, 0,
-              0);
+    blitBlend(backBuffer, layout.centerX - 71, rowY(4) - 1, 142, 26, bitmap(bmpMenuHighlight), 25,
+              colourKey, 0, 0);
     const int grey = unlockedTracks(career.careerRace) + 1 < menu.trackChoice ? 135 : 255;
     drawText(layout.centerX, itemY(1), trackName(menu.trackChoice), 1, grey, grey, grey);
     const int upY = static_cast<int>(74 - 0.8 * l - k);
@@ -84,10 +87,12 @@ void drawTrackChoice() {
     // Light plates (237, at the result panel's blend) so the navy arrows stand
     // out from the blue background.
     for (int y : {upY, downY}) {
-        blitBlend(backBuffer, layout.centerX - 27, y - 2, 54, 20, picture(237), 25, 0xFFFF, 0, 0);
+        blitBlend(backBuffer, layout.centerX - 27, y - 2, 54, 20, bitmap(bmpLightPlate), 25, 0xFFFF,
+                  0, 0);
     }
-    blitTinted(backBuffer, layout.centerX - 24, upY, 48, 16, picture(303), 10, 10, 70, 0, 0);
-    blitTinted(backBuffer, layout.centerX - 24, downY, 48, 16, picture(303), 10, 10, 70, 0, 16);
+    blitTinted(backBuffer, layout.centerX - 24, upY, 48, 16, bitmap(bmpArrows), 10, 10, 70, 0, 0);
+    blitTinted(backBuffer, layout.centerX - 24, downY, 48, 16, bitmap(bmpArrows), 10, 10, 70, 0,
+               16);
     centredText(itemY(4), "Race now!");
     centredText(helpY(0), "Choose the track you");
     centredText(helpY(1), "want to race on");

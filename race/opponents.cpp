@@ -38,7 +38,7 @@ void thrust(int l, int cap) {
 }
 
 void randomEvents(int l) {
-    const bool pursuit = race.raceType == 2;
+    const bool pursuit = race.raceType == Pursuit;
     const int x = pursuit ? race.raceSeconds / 2 : 0;
     const int m = 60 - std::min(x, 30);
     if (gameRand() % m == 1 && (race.playerDistance < race.shipDistance[l] || pursuit)) {
@@ -79,7 +79,7 @@ void opponentStep(int l) {
     const int cap = shipTopSpeed[modelIndex(race.opponentModel)] + options.difficulty * 4 - 9;
     thrust(l, cap);
     race.shipSpeed[l] -= cap * 0.2;
-    if (race.shipSegment[l] > race.raceLength || (race.raceType == 2 && race.raceOver != 0)) {
+    if (race.shipSegment[l] > race.raceLength || (race.raceType == Pursuit && race.raceOver != 0)) {
         race.shipSpeed[l] -= 50;
     }
     if (race.shipSpeed[l] < 0) {
@@ -95,7 +95,7 @@ void opponentStep(int l) {
         race.shipSubPos[l] -= segmentLength;
         race.shipSegment[l] += 1;
         checkpointTest(l);
-        if (race.raceType == 2) {
+        if (race.raceType == Pursuit) {
             race.rivalDistance += 1;
             race.shipSegment[l] = ringPlayer + race.rivalDistance - race.playerDistance;
         }
@@ -143,7 +143,7 @@ void contactTests(int l, int playerHover, int shipHover) {
     const int playerX = layout.centerX + race.cameraPan;
     // A ship past the finish line stops there and no longer takes part in
     // contact, so it cannot hold the player short of the line.
-    const bool finished = race.raceType == 0 && race.shipSegment[l] > race.raceLength;
+    const bool finished = race.raceType == NormalRace && race.shipSegment[l] > race.raceLength;
     if (options.collisionsOn != 0 && !finished && race.objectX[l] > playerX - 46 &&
         race.objectX[l] < playerX + 46) {
         // The opponent's speed on the player's scale while the two are compared.

@@ -92,7 +92,7 @@ void turnStep(double k) {
 
 void edgeHit() {
     impactRumble(120);
-    if (race.raceType == 1 && race.finalDistance == 0) {
+    if (race.raceType == InfiniteRace && race.finalDistance == 0) {
         race.damage = 40010;
         race.finalDistance = race.playerDistance;
         if (race.playerDistance > options.distanceRecord) {
@@ -148,7 +148,7 @@ void advanceStep() {
         race.shipSegment[1] += 1;
         race.playerDistance += 1;
         race.viewStart += 1;
-        if (race.raceType == 1 || race.raceType == 2) {
+        if (race.raceType == InfiniteRace || race.raceType == Pursuit) {
             advanceRing();
         }
         checkpointTest(1);

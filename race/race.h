@@ -21,6 +21,9 @@ constexpr int ringPlayer = 30;      // endless modes: the player's ring index
 constexpr float noMissile = 25000.0f;
 constexpr int objectSlots = 16; // slots 2..15 are tracked, 7 is the missile
 
+// The kinds of race (raceType), in the practice page's item order.
+enum RaceType : int { NormalRace = 0, InfiniteRace = 1, Pursuit = 2 };
+
 struct RaceState {
     // --- track ---
     float segCenterX[trackCapacity] = {};
@@ -37,7 +40,7 @@ struct RaceState {
     int trackEnd = 0; // segments generated for this race (the readable part of the arrays)
 
     // --- mode and parameters ---
-    int raceType = 0; // 0 normal race, 1 infinite race, 2 pursuit
+    int raceType = NormalRace; // a RaceType
     int raceLength = 0;
     int environment = 0;
     int fromCareer = 0;

@@ -75,7 +75,7 @@ void countCareerWin() {
 }
 
 void pursuitEndTest() {
-    if (race.raceType != 2 || race.raceOver != 0) {
+    if (race.raceType != Pursuit || race.raceOver != 0) {
         return;
     }
     const bool escaped = race.rivalDistance + 30 < race.playerDistance;
@@ -128,11 +128,11 @@ void raceSimulationStep() {
     if (race.raceSeconds >= 0) {
         race.raceStarted = 1;
         playerStep();
-        if (race.raceType == 0) {
+        if (race.raceType == NormalRace) {
             for (int l = 2; l <= 5; ++l) {
                 opponentStep(l);
             }
-        } else if (race.raceType == 2) {
+        } else if (race.raceType == Pursuit) {
             opponentStep(2);
         }
     }

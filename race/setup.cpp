@@ -102,7 +102,7 @@ void prepareTrackAndEnvironment(int environmentChoice) {
     } else {
         race.environment = environmentChoice;
     }
-    generateTrack(race.raceType == 0 ? race.raceLength + 200 : 150);
+    generateTrack(race.raceType == NormalRace ? race.raceLength + 200 : 150);
     loadEnvironmentPicture();
 }
 
@@ -147,7 +147,7 @@ void startRace(int type, int seed, int length, int environmentChoice) {
         race.shipLook[j] = (m - 1 + (m == career.shipIndex ? 1 : 0)) % 6;
     }
     race.raceSeconds = -4;
-    if (race.raceType == 1) {
+    if (race.raceType == InfiniteRace) {
         for (int j = 1; j <= 5; ++j) {
             race.shipLook[j] = 1;
         }
@@ -162,7 +162,7 @@ void startRace(int type, int seed, int length, int environmentChoice) {
         slide = 1000;
     }
     prepareTrackAndEnvironment(environmentChoice);
-    if (race.raceType != 0) {
+    if (race.raceType != NormalRace) {
         buildRing();
         race.rivalDistance = 1;
         race.shipDistance[2] = 1;

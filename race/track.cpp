@@ -66,7 +66,7 @@ void headingStep() {
         race.curveRate = 0;
     }
     race.roadHeading = race.roadHeading + race.curveRate;
-    if (race.raceType == 1 || race.raceType == 2) {
+    if (race.raceType == InfiniteRace || race.raceType == Pursuit) {
         if (race.roadHeading > race.steerLimit) {
             race.roadHeading = race.steerLimit;
         } else if (race.roadHeading < -race.steerLimit) {

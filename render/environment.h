@@ -31,7 +31,6 @@ struct SegmentState {
     float lNear, lFar;
 };
 
-const Image* image(int number);
 // The same image widened for strips that read past its right edge.
 const Image* stripImage(int number);
 int styleAt(int s);

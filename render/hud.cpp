@@ -19,10 +19,6 @@ namespace {
 constexpr int64_t recordFactor = 7331;
 constexpr int64_t recordOffset = 104729;
 
-const Image* img(int number) {
-    return residentImages[number];
-}
-
 bool compact() {
     return layout.layoutShift != 0;
 }
@@ -62,12 +58,12 @@ void gap(int k, int x, int y) {
 // The board's plates: translucent panels drawn with the result panel's blend
 // (a quarter of the scene showing through), light behind the black names and
 // dark behind the white gaps, so both read over any sky or tunnel ceiling.
-constexpr int lightPlate = 237;
-constexpr int darkPlate = 241;
+constexpr int lightPlate = bmpLightPlate;
+constexpr int darkPlate = bmpDarkPlate;
 constexpr int platePercent = 25;
 
 void plate(int number, int x, int y, int w, int h) {
-    blitBlend(backBuffer, x, y, w, h, img(number), platePercent, 0xFFFF, 0, 0);
+    blitBlend(backBuffer, x, y, w, h, bitmap(number), platePercent, 0xFFFF, 0, 0);
 }
 
 // Width of a race-font text as drawText lays it out (a space is 5 pixels).
@@ -130,23 +126,26 @@ void checkpointBoard() {
 
 // Progress markers (normal race) or the pursuit's gap bar.
 void progress(int span, int size, const int rows[6], double barFactor, int leadRow, int behindRow) {
-    if (race.raceType == 0 && race.raceLength > 0) {
+    if (race.raceType == NormalRace && race.raceLength > 0) {
         for (int k = 1; k <= 5; ++k) {
             const int x = static_cast<int>(
                 std::min(static_cast<double>(race.shipSegment[k]) * span / race.raceLength,
                          static_cast<double>(span)));
-            blitKeyed(backBuffer, x, rows[k], 2, size, img(271), colourKey, x, k == 1 ? 2 : 0);
+            blitKeyed(backBuffer, x, rows[k], 2, size, bitmap(bmpProgress), colourKey, x,
+                      k == 1 ? 2 : 0);
         }
-    } else if (race.raceType == 2) {
+    } else if (race.raceType == Pursuit) {
         if (race.rivalDistance < race.playerDistance) {
             const double w = std::min((race.playerDistance - race.rivalDistance) * barFactor,
                                       static_cast<double>(span));
-            blitKeyed(backBuffer, 0, leadRow, static_cast<int>(w), 2, img(271), colourKey, 0, 2);
+            blitKeyed(backBuffer, 0, leadRow, static_cast<int>(w), 2, bitmap(bmpProgress),
+                      colourKey, 0, 2);
         }
         if (race.rivalDistance > race.playerDistance) {
             const double w = std::min((race.rivalDistance - race.playerDistance) * barFactor,
                                       static_cast<double>(span));
-            blitKeyed(backBuffer, 0, behindRow, static_cast<int>(w), 2, img(271), colourKey, 0, 0);
+            blitKeyed(backBuffer, 0, behindRow, static_cast<int>(w), 2, bitmap(bmpProgress),
+                      colourKey, 0, 0);
         }
     }
 }
@@ -158,17 +157,18 @@ void defaultHud() {
     whiteDigit(cx - 15, 280, race.raceMinutes % 10);
     whiteDigit(cx + 5, 280, shownSeconds() / 10);
     whiteDigit(cx + 15, 280, shownSeconds() % 10);
-    if (race.raceType == 1) {
+    if (race.raceType == InfiniteRace) {
         digits(race.playerDistance, 5, cx - 26, 10, 302);
     } else {
         drawText(cx - 26, 302, "POS:", 0, 255, 255, 255);
         whiteDigit(cx + 14, 302, race.racePosition);
     }
-    blitKeyed(backBuffer, 5, 276, 64, 38, img(226), colourKey, 0, 0);
-    blitKeyed(backBuffer, 5, 276, 64, race.damage / 1000 + 1, img(225), colourKey, 0, 0);
-    blitKeyed(backBuffer, 165, 275, 70, 40, img(228), colourKey, 0, 0);
-    blitKeyed(backBuffer, 165, 275, static_cast<int>(race.shipStep[1] * 5.0f + 7.0f), 40, img(227),
-              colourKey, 0, 0);
+    blitKeyed(backBuffer, 5, 276, 64, 38, bitmap(bmpDamageFrame), colourKey, 0, 0);
+    blitKeyed(backBuffer, 5, 276, 64, race.damage / 1000 + 1, bitmap(bmpDamageFill), colourKey, 0,
+              0);
+    blitKeyed(backBuffer, 165, 275, 70, 40, bitmap(bmpSpeedFrame), colourKey, 0, 0);
+    blitKeyed(backBuffer, 165, 275, static_cast<int>(race.shipStep[1] * 5.0f + 7.0f), 40,
+              bitmap(bmpSpeedFill), colourKey, 0, 0);
     // Three digits: a boosted ship past 999 shows 999, not letters.
     const int v = static_cast<int>(std::min(race.shipStep[1] * 31.0f, 999.0f));
     drawGlyph(186, 288, 11, 0, 0, 0, v / 100);
@@ -181,17 +181,18 @@ void defaultHud() {
 
 void compactHud() {
     const int cx = layout.centerX;
-    blit(backBuffer, 0, 195, 176, 25, img(292), 0, 0);
-    blitKeyed(backBuffer, 10, 203, 28, race.damage / 2400 + 1, img(293), colourKey, 0, 0);
+    blit(backBuffer, 0, 195, 176, 25, bitmap(bmpCompactHud), 0, 0);
+    blitKeyed(backBuffer, 10, 203, 28, race.damage / 2400 + 1, bitmap(bmpCompactDamage), colourKey,
+              0, 0);
     const double bar = static_cast<double>(race.shipStep[1]) * 3.5;
-    blitKeyed(backBuffer, 127, 196, static_cast<int>(bar), 5, img(294), colourKey,
+    blitKeyed(backBuffer, 127, 196, static_cast<int>(bar), 5, bitmap(bmpBar), colourKey,
               static_cast<int>(60.0 - bar), 0);
     drawText(cx - layout.layoutShift / 4, 206, ":", 1, 255, 255, 255);
     whiteDigit(cx - 30, 206, race.raceMinutes / 10);
     whiteDigit(cx - 20, 206, race.raceMinutes % 10);
     whiteDigit(cx + 0, 206, shownSeconds() / 10);
     whiteDigit(cx + 10, 206, shownSeconds() % 10);
-    if (race.raceType == 1) {
+    if (race.raceType == InfiniteRace) {
         digits(race.playerDistance, 5, 125, 10, 206);
     } else {
         drawText(125, 206, "POS:", 0, 255, 255, 255);
@@ -216,7 +217,7 @@ void title(const char* text) {
 } // namespace
 
 int checkpointBoardShown() {
-    if (race.raceType != 0) {
+    if (race.raceType != NormalRace) {
         return 0;
     }
     const int q = race.raceLength / 4;
@@ -246,8 +247,8 @@ void drawRaceHud() {
 }
 
 void drawResultPanels() {
-    const bool shown =
-        race.raceType == 0 ? (race.raceOver != 0 || race.explodeFrames > 0) : race.raceOver != 0;
+    const bool shown = race.raceType == NormalRace ? (race.raceOver != 0 || race.explodeFrames > 0)
+                                                   : race.raceOver != 0;
     if (!shown) {
         return;
     }
@@ -255,12 +256,12 @@ void drawResultPanels() {
     const int x0 = compact() ? 13 : 45;
     const int xt = compact() ? 93 : 125;
     if (compact()) {
-        blitBlend(backBuffer, 3, 28, 170, 160, img(272), 25, 0xFFFF, 0, 0);
+        blitBlend(backBuffer, 3, 28, 170, 160, bitmap(bmpResultPanel), 25, 0xFFFF, 0, 0);
     } else {
-        blitBlend(backBuffer, 35, 48, 170, 160, img(272), 25, 0xFFFF, 0, 0);
+        blitBlend(backBuffer, 35, 48, 170, 160, bitmap(bmpResultPanel), 25, 0xFFFF, 0, 0);
     }
     const bool odd = race.raceSeconds % 2 != 0;
-    if (race.raceType == 0) {
+    if (race.raceType == NormalRace) {
         if (!odd && race.explodeFrames <= 0) {
             title("RACE COMPLETED");
         } else if (odd) {
@@ -281,7 +282,7 @@ void drawResultPanels() {
             drawTime(race.splitMinutes[k], race.splitSeconds[k], race.splitHundredths[k], xt, r - 1,
                      130, 165, 210);
         }
-    } else if (race.raceType == 1) {
+    } else if (race.raceType == InfiniteRace) {
         title(odd && race.finalDistance >= options.distanceRecord ? "NEW RECORD!" : "GAME OVER");
         label(x0, 80 - ls, "PLAYER", true);
         digits(race.finalDistance, 5, x0 + 100, 10, 80 - ls);

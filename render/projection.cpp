@@ -57,7 +57,7 @@ namespace {
 
 void projectObjects(float frac) {
     const float o = static_cast<float>(rowOffset());
-    if (race.raceType == 0) {
+    if (race.raceType == NormalRace) {
         for (int k = 2; k <= 5; ++k) {
             const float rel =
                 (race.shipSubPos[k] / 10.0f + static_cast<float>(race.shipDistance[k])) -
@@ -69,7 +69,7 @@ void projectObjects(float frac) {
                 race.objectRow[k] = 0;
             }
         }
-    } else if (race.raceType == 2) {
+    } else if (race.raceType == Pursuit) {
         const float rel = (race.shipSubPos[2] / 10.0f + static_cast<float>(race.rivalDistance)) -
                           race.shipSubPos[1] / 10.0f - static_cast<float>(race.playerDistance);
         if (rel >= 0.0f &&

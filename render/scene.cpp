@@ -17,14 +17,10 @@ int farSizeUnit;
 namespace {
 
 // Ship sheets of looks 0..5 (ship models 1..6).
-constexpr int shipSheets[6] = {211, 210, 212, 213, 214, 343};
-
-const Image* img(int number) {
-    return residentImages[number];
-}
+constexpr int shipSheets[6] = {bmpShip1, bmpShip2, bmpShip3, bmpShip4, bmpShip5, bmpShip6};
 
 const Image* sheet(int look) {
-    return look >= 0 && look < 6 ? img(shipSheets[look]) : nullptr;
+    return look >= 0 && look < 6 ? bitmap(shipSheets[look]) : nullptr;
 }
 
 const ExhaustRow& exhaust(int model) {
@@ -51,7 +47,7 @@ void opponentShadows(int first, int last) {
         const double w = 0.8 * race.objectScale[k];
         blitScaled64Tinted(backBuffer, static_cast<int>(race.objectX[k] - 0.5 * w),
                            static_cast<int>(race.objectRow[k] + 0.234375 * w), static_cast<int>(w),
-                           0, img(299), 20, 20, 20, 64 * race.shipLook[k]);
+                           0, bitmap(bmpShipMasks), 20, 20, 20, 64 * race.shipLook[k]);
     }
 }
 
@@ -59,8 +55,8 @@ void opponentShadows(int first, int last) {
 void playerShip() {
     const int x = layout.centerX + race.cameraPan;
     const int hover = hoverTable[playerHoverPhase];
-    blitTinted(backBuffer, x - 32, 208 - 2 * layout.layoutShift, 64, 44, img(299), 20, 20, 20,
-               64 * (career.shipIndex - 1), 0);
+    blitTinted(backBuffer, x - 32, 208 - 2 * layout.layoutShift, 64, 44, bitmap(bmpShipMasks), 20,
+               20, 20, 64 * (career.shipIndex - 1), 0);
     const int lift = race.explodeFrames != 0 ? 0 : 4 + hover;
     const int top = 197 - 2 * layout.layoutShift - lift;
     const int frame = race.turnLeftHeld[1] + 2 * race.turnRightHeld[1];
@@ -78,12 +74,12 @@ void playerShip() {
     const int r = race.turnRightHeld[1];
     const ExhaustRow& e = exhaust(career.shipIndex);
     blitScaledTinted(backBuffer, x + e.spread - 17 + l * e.leftX - r * e.rightX,
-                     top - 16 + e.drop + l * e.leftY + r * e.rightY, 32, 32, img(261), 255, green,
-                     blue);
+                     top - 16 + e.drop + l * e.leftY + r * e.rightY, 32, 32, bitmap(bmpGlow), 255,
+                     green, blue);
     if (e.spread != 0) {
         blitScaledTinted(backBuffer, x - e.spread - 17 + l * e.rightX - r * e.leftX,
-                         top - 16 + e.drop + l * e.rightY + r * e.leftY, 32, 32, img(261), 255,
-                         green, blue);
+                         top - 16 + e.drop + l * e.rightY + r * e.leftY, 32, 32, bitmap(bmpGlow),
+                         255, green, blue);
     }
 }
 
@@ -99,13 +95,13 @@ void opponentGlows(int k, int h) {
         backBuffer,
         static_cast<int>(race.objectX[k] + unit * (l * e.leftX + r * e.rightX + e.spread - 17)),
         static_cast<int>(row + unit * (l * e.leftY + r * e.rightY + e.drop - 16)), size, size,
-        img(261), 255, 255, 255);
+        bitmap(bmpGlow), 255, 255, 255);
     if (e.spread != 0) {
         blitScaledTinted(
             backBuffer,
             static_cast<int>(race.objectX[k] + unit * (l * e.rightX + r * e.leftX - e.spread - 17)),
             static_cast<int>(row + unit * (l * e.rightY + r * e.leftY + e.drop - 16)), size, size,
-            img(261), 255, 255, 255);
+            bitmap(bmpGlow), 255, 255, 255);
     }
 }
 
@@ -125,8 +121,8 @@ void opponents(int first, int last) {
         contactTests(k, playerHover, h);
         // A hit ship that has left the view has no place to explode at.
         if (hitShowing && race.objectRow[k] != 0) {
-            blitKeyed(backBuffer, race.objectX[k] - 28, race.objectRow[k] - 28, 56, 56, img(216),
-                      colourKey, 0, 56 * (race.missileHitFrames / 10));
+            blitKeyed(backBuffer, race.objectX[k] - 28, race.objectRow[k] - 28, 56, 56,
+                      bitmap(bmpExplosion), colourKey, 0, 56 * (race.missileHitFrames / 10));
         }
         capScale(k);
         if (race.raceSeconds >= 0 && race.objectRow[k] != 0) {
@@ -142,9 +138,10 @@ void missile() {
     }
     const double w = 0.8 * race.objectScale[7];
     const int x = static_cast<int>(race.objectX[7] - 0.5 * w);
-    blitScaled64(backBuffer, x, race.objectRow[7], static_cast<int>(w), 0, img(331), colourKey, 0);
+    blitScaled64(backBuffer, x, race.objectRow[7], static_cast<int>(w), 0, bitmap(bmpMissile),
+                 colourKey, 0);
     blitScaledTinted(backBuffer, x, race.objectRow[7], static_cast<int>(w), static_cast<int>(w),
-                     img(261), 255, 255, 255);
+                     bitmap(bmpGlow), 255, 255, 255);
 }
 
 // Starts at frame 0 (e = 8), advances every other frame and loops while
@@ -159,7 +156,7 @@ void playerExplosion() {
     }
     const int e = race.explodeFrames;
     blitKeyed(backBuffer, layout.centerX + race.cameraPan - 28, 190 - 2 * layout.layoutShift, 56,
-              56, img(216), colourKey, 0, 448 - 56 * e);
+              56, bitmap(bmpExplosion), colourKey, 0, 448 - 56 * e);
     race.explodeFrames = e - 1 + (race.framesThisSecond % 2 != 0 ? 1 : 0);
     race.brakeHeld = 1;
     if (race.explodeFrames < 1) {
@@ -185,10 +182,11 @@ void outlined(int x, int y, int w, int h, const Image* mask, int tint, int sx) {
 void countdown() {
     const int t = race.countdownTint;
     if (race.raceSeconds == 0 && race.raceMinutes == 0 && race.msIntoSecond != 0) {
-        outlined(layout.centerX - 75, 33 - layout.layoutShift, 150, 50, img(274), t, 0);
+        outlined(layout.centerX - 75, 33 - layout.layoutShift, 150, 50, bitmap(bmpStartBanner), t,
+                 0);
     }
     if (race.raceSeconds < 0 && race.raceSeconds >= -3) {
-        outlined(layout.centerX - 50, 8 - layout.layoutShift, 100, 100, img(273), t,
+        outlined(layout.centerX - 50, 8 - layout.layoutShift, 100, 100, bitmap(bmpCountdown), t,
                  100 * race.raceSeconds + 300);
     }
 }
@@ -206,7 +204,7 @@ void drawRaceScene() {
     }
     // Opponent slots in use: 2..5 in a normal race, the rival in a pursuit.
     const int first = 2;
-    const int last = race.raceType == 0 ? 5 : (race.raceType == 2 ? 2 : 1);
+    const int last = race.raceType == NormalRace ? 5 : (race.raceType == Pursuit ? 2 : 1);
     opponentShadows(first, last);
     playerShip();
     opponents(first, last);

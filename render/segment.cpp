@@ -11,10 +11,6 @@
 
 namespace render {
 
-const Image* image(int number) {
-    return number > 0 && number < 344 ? residentImages[number] : nullptr;
-}
-
 int styleAt(int s) {
     if (s >= 0 && s < viewSize) {
         return race.viewStyle[s];
@@ -72,7 +68,7 @@ int roadVariant(const SegmentState& g) {
 }
 
 void paintRoad(const SegmentState& g) {
-    const Image* road = image(g.look->road);
+    const Image* road = bitmap(g.look->road);
     const int x = static_cast<int>(g.l - 1.0f);
     const int row = g.v + roadVariant(g);
     if (g.faded) {
@@ -93,12 +89,12 @@ void flatStrip(const SegmentState& g, int x, int y, int w, const Image* img, int
 void paintVerges(const SegmentState& g) {
     const float width = static_cast<float>(layout.screenWidth);
     if (g.look->verge != 0) {
-        const Image* verge = image(g.look->verge);
+        const Image* verge = bitmap(g.look->verge);
         flatStrip(g, 0, g.sy, static_cast<int>(g.l), verge, static_cast<int>(400.0f - g.l));
         flatStrip(g, static_cast<int>(g.r), g.sy, static_cast<int>(width - g.r + 1.0f), verge, 0);
     }
     if (g.look->raisedVerge != 0 && (g.style == 0 || g.style == 2)) {
-        const Image* ground = image(g.look->raisedVerge);
+        const Image* ground = bitmap(g.look->raisedVerge);
         const double half = 0.5 * static_cast<double>(g.f);
         const int y = static_cast<int>(static_cast<double>(g.sy) - half + 1.0);
         blit(backBuffer, 0, y, static_cast<int>(static_cast<double>(g.l) - half), 1, ground,
@@ -201,7 +197,7 @@ void paintSprites(const SegmentState& g) {
         if (!rule.post && g.yEnd - g.rowOffset > layout.viewBottom) {
             continue;
         }
-        const Image* img = image(spriteImage(g, rule, k));
+        const Image* img = bitmap(spriteImage(g, rule, k));
         const int w = static_cast<int>(rule.width * f + 1.0);
         const int h = static_cast<int>(rule.height * f + 1.0);
         const double lift = rule.tilt * std::abs(k) * f;

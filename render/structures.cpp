@@ -100,9 +100,9 @@ void linedCeiling(SegmentState& g, bool gate) {
     }
     const int width = tr((w + 2.0f * f) + extra);
     if (gate) {
-        ceiling(g, x, width, g.v + 1, image(g.look->tunnelWall), colourKey, g.faded != 0, false);
+        ceiling(g, x, width, g.v + 1, bitmap(g.look->tunnelWall), colourKey, g.faded != 0, false);
     } else {
-        ceiling(g, x, width, g.v * g.parity + 1, image(g.look->ceiling),
+        ceiling(g, x, width, g.v * g.parity + 1, bitmap(g.look->ceiling),
                 g.look->ceilingKeyed ? colourKey : noKey, g.faded != 0, false);
     }
 }
@@ -122,7 +122,7 @@ void linedPortal(const SegmentState& g) {
                              p);
     }
     blitScaledBlend(backBuffer, tr(g.lEnd - 2.0f * f), tr((yEnd - 3.0f * f) + 1.0f),
-                    tr(((4.0f * f + g.rEnd) + 2.0f) - g.lEnd), size, image(g.look->lintel), noKey,
+                    tr(((4.0f * f + g.rEnd) + 2.0f) - g.lEnd), size, bitmap(g.look->lintel), noKey,
                     p);
 }
 
@@ -132,7 +132,7 @@ void cutRow(SegmentState& g) {
     const double f = g.f;
     const int source = g.look->ceilingParity ? g.v * g.parity + 1 : g.v + 1;
     ceiling(g, tr(g.l - 0.5 * f), tr((static_cast<float>(g.w) + g.f) + 1.0f), source,
-            image(g.look->ceiling), noKey, false, g.look->ceilingLower);
+            bitmap(g.look->ceiling), noKey, false, g.look->ceilingLower);
 
     const Image* wall = stripImage(g.look->tunnelWall);
     const int top = tr((static_cast<float>(g.sy) - 2.0f * g.f) + 1.0f);
@@ -164,7 +164,7 @@ void cutPortal(const SegmentState& g) {
                         tr(std::min((width - g.rEnd) - 0.5 * f, 199.0)));
     }
     blitScaled(backBuffer, tr(g.lEnd - 0.5 * f), top, tr(((g.rEnd + g.f) + 2.0f) - g.lEnd),
-               tr(g.f + 1.0f), image(g.look->lintel), noKey);
+               tr(g.f + 1.0f), bitmap(g.look->lintel), noKey);
 }
 
 // A miniature portal at the far end for each tunnel mouth up to 30
@@ -181,17 +181,17 @@ void farPreview(const SegmentState& g) {
         const float wLast = static_cast<float>(g.wLast);
         blitBlend(backBuffer, tr(g.lEnd - q),
                   tr((static_cast<float>(g.farRow - g.rowOffset) - 2.0f * q) + 1.0f),
-                  tr(((wLast + 1.0f) + 2.0f * q) + 1.0f), tr(2.0f * q + 1.0f), image(232), 40,
-                  noKey, 0, 0);
+                  tr(((wLast + 1.0f) + 2.0f * q) + 1.0f), tr(2.0f * q + 1.0f),
+                  bitmap(bmpTunnelView), 40, noKey, 0, 0);
         const int row = tr((yEnd - 3.0f * q) + 1.0f);
         const int faceHeight = tr(3.0f * q + 1.0f);
-        const Image* face = stripImage(205);
+        const Image* face = stripImage(bmpBarrier);
         blitScaledStrip(backBuffer, 0, row, tr(200.0f - g.lEnd), faceHeight, face, noKey,
                         tr(dx + g.lEnd));
         blitScaledStrip(backBuffer, tr((g.rEnd + 1.0f) - dx), row, 1, faceHeight, face, noKey,
                         tr((width - g.rEnd) + dx));
         const float half = ((g.rEnd + 1.0f) - g.lEnd) / 2.0f;
-        const Image* lintel = stripImage(207);
+        const Image* lintel = stripImage(bmpLintelDakhonhill);
         blitScaledStrip(backBuffer, tr(g.lEnd), row, 1, tr(q + 1.0f), lintel, noKey,
                         tr(half + 1.0f));
         blitScaledStrip(backBuffer, tr(half + g.lEnd), row, 1, tr(q + 1.0f), lintel, noKey,
@@ -199,7 +199,7 @@ void farPreview(const SegmentState& g) {
         const int columnWidth = (g.wLast - i) / 8;
         const int columnRow = tr((yEnd - 2.0f * q) + 1.0f);
         const int columnHeight = tr(2.0f * q + 1.0f);
-        const Image* column = stripImage(319);
+        const Image* column = stripImage(bmpTunnelWallSalthiem);
         blitScaledStrip(backBuffer, tr(dx + g.lEnd), columnRow, 1, columnHeight, column, noKey,
                         columnWidth);
         blitScaledStrip(backBuffer, tr(((g.rEnd + 1.0f) - static_cast<float>(columnWidth)) - dx),
@@ -228,7 +228,8 @@ void farOverlay(const SegmentState& g) {
                                : static_cast<float>(g0) + 1.0f;
     blitBlend(backBuffer, tr(static_cast<float>(g.farLeftX) - f0),
               tr((static_cast<float>(g.farRow - g.rowOffset) - 2.0f * f0) + 1.0f),
-              tr((span + 2.0f * f0) + 1.0f), tr(2.0f * f0 + 1.0f), image(232), p, noKey, 0, 0);
+              tr((span + 2.0f * f0) + 1.0f), tr(2.0f * f0 + 1.0f), bitmap(bmpTunnelView), p, noKey,
+              0, 0);
 }
 
 // --- Zone 528's side panels and pillars ---
@@ -242,7 +243,7 @@ void sidePanels(const SegmentState& g) {
     const double ln = g.lNear;
     const double lf = g.lFar;
     const int o = g.rowOffset;
-    const Image* panel = image(324);
+    const Image* panel = bitmap(bmpPanels);
     blitPanel(backBuffer, tr(g.nearLeftX - 0.4 * ln), tr(g.nearRow - ln + 2 - o),
               tr(g.farRow - lf + 1 - o), tr((g.farLeftX - 0.4 * lf - g.nearLeftX) + 0.4 * ln + 1),
               tr(0.8 * ln), tr(0.8 * lf), panel, noKey);
@@ -260,9 +261,9 @@ void pillars(const SegmentState& g) {
     const int xs[2] = {tr(g.lEnd - 4.0f * f), tr(g.rEnd + 2.0f * f)};
     for (int x : xs) {
         if (g.faded) {
-            blitScaledBlend(backBuffer, x, top, w, h, image(325), noKey, g.fade);
+            blitScaledBlend(backBuffer, x, top, w, h, bitmap(bmpPillars), noKey, g.fade);
         } else {
-            blitScaled(backBuffer, x, top, w, h, image(325), noKey);
+            blitScaled(backBuffer, x, top, w, h, bitmap(bmpPillars), noKey);
         }
     }
 }

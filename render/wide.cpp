@@ -47,7 +47,7 @@ void widen(WideEntry& e, const Image* img) {
 } // namespace
 
 const Image* stripImage(int number) {
-    const Image* img = image(number);
+    const Image* img = bitmap(number);
     if (img == nullptr || img->pixels == nullptr || img->width <= 0 || img->height <= 0) {
         return img;
     }

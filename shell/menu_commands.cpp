@@ -93,7 +93,7 @@ void startCareerRace(int item) {
         int environmentChoice = careerEnvironment(r); // drawn before the race seeds
         startRace(careerRaceType(r), r + 150, 1100 + 20 * r, environmentChoice);
     } else {
-        startRace(item == 1 ? 0 : 2, -1, 1000, -1);
+        startRace(item == 1 ? NormalRace : Pursuit, -1, 1000, -1);
     }
 }
 

@@ -17,10 +17,17 @@
 namespace {
 
 // Bitmaps kept loaded for the whole run besides the environments' own
-// (race/environments.h), as inclusive ranges.
-const int sharedResidentRanges[][2] = {
-    {192, 192}, {204, 204}, {206, 206}, {210, 216}, {222, 228}, {236, 237}, {241, 241}, {247, 253},
-    {261, 261}, {271, 274}, {279, 279}, {292, 294}, {299, 303}, {331, 331}, {343, 343},
+// (race/environments.h).
+const int sharedResidents[] = {
+    bmpSpare192,   bmpSpare204,      bmpSpare206,      bmpShip2,       bmpShip1,
+    bmpShip3,      bmpShip4,         bmpShip5,         bmpSpare215,    bmpExplosion,
+    bmpIntroStrip, bmpIntroLogo,     bmpIntroLogoFull, bmpDamageFill,  bmpDamageFrame,
+    bmpSpeedFill,  bmpSpeedFrame,    bmpSpare236,      bmpLightPlate,  bmpDarkPlate,
+    bmpMenuTile,   bmpMenuBottomBar, bmpMenuTopBar,    bmpMenuPlate,   bmpMenuHighlight,
+    bmpMenuLogo,   bmpMenuEmblem,    bmpGlow,          bmpProgress,    bmpResultPanel,
+    bmpCountdown,  bmpStartBanner,   bmpSpare279,      bmpCompactHud,  bmpCompactDamage,
+    bmpBar,        bmpShipMasks,     bmpShipPanel,     bmpRewardPanel, bmpExitPicture,
+    bmpArrows,     bmpMissile,       bmpShip6,
 };
 
 int chooseLayout() {
@@ -49,7 +56,7 @@ int chooseLayout() {
 }
 
 void loadBackdrop() {
-    Image* picture = loadImage(backBuffer, 157);
+    Image* picture = loadImage(backBuffer, bmpTitle);
     allocSurfaceBuffer(backdrop);
     if (picture != nullptr) {
         blit(backdrop, 0, 0, layout.screenWidth, layout.screenHeight, picture, 0, 0);
@@ -66,10 +73,8 @@ void loadResidentImages() {
             resident[id] = true;
         }
     };
-    for (const auto& range : sharedResidentRanges) {
-        for (int id = range[0]; id <= range[1]; ++id) {
-            mark(id);
-        }
+    for (int id : sharedResidents) {
+        mark(id);
     }
     for (const Environment& environment : environments) {
         for (int id : environment.residents) {
@@ -92,7 +97,7 @@ void drawIntroLogo(float a) {
     int x = static_cast<int>(static_cast<double>(b) * -0.5);
     int y = static_cast<int>(layout.centerX - static_cast<double>(b) * 0.125);
     blitScaled(backBuffer, x, y, static_cast<int>(a), static_cast<int>(a * 0.25f),
-               residentImages[223], 0xFFFF);
+               bitmap(bmpIntroLogo), 0xFFFF);
 }
 
 } // namespace
@@ -149,7 +154,7 @@ void playIntro() {
     auto finalFrame = [a]() {
         drawIntroLogo(a);
         if (layout.layoutShift == 0) {
-            blitKeyed(backBuffer, 0, 120, 240, 60, residentImages[224], 0xFFFF, 0, 0);
+            blitKeyed(backBuffer, 0, 120, 240, 60, bitmap(bmpIntroLogoFull), 0xFFFF, 0, 0);
         }
     };
     finalFrame();
@@ -158,7 +163,7 @@ void playIntro() {
     int revealY = static_cast<int>(200 - layout.layoutShift * 4.5);
     for (int n = 0; n <= 177; n += 3) {
         finalFrame();
-        blitKeyed(backBuffer, revealX, revealY, n, 24, residentImages[222], 0xFFFF, 0, 0);
+        blitKeyed(backBuffer, revealX, revealY, n, 24, bitmap(bmpIntroStrip), 0xFFFF, 0, 0);
         presentFrame();
     }
     platformSleep(1000);
@@ -168,7 +173,7 @@ void exitGame() {
     speaker.stopMusics();
     clearBackBuffer();
     blitBlend(backBuffer, layout.centerX - 88, layout.layoutShift == 20 ? 42 : 92, 176, 135,
-              residentImages[302], 0, 0xFFFF, 0, 0);
+              bitmap(bmpExitPicture), 0, 0xFFFF, 0, 0);
     presentFrame();
     saveCareer();
     saveSettings();

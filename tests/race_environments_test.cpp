@@ -35,13 +35,13 @@ std::vector<int> drawnPictures(const Environment& e) {
     // Structures the flags switch on: the dark view into a tunnel ahead, the
     // miniature portals of cut tunnels, Zone 528's panels and pillars.
     if (look.tunnel != Tunnel::None) {
-        ids.push_back(232);
+        ids.push_back(bmpTunnelView);
     }
     if (look.tunnel == Tunnel::Cut) {
-        ids.insert(ids.end(), {205, 207, 319});
+        ids.insert(ids.end(), {bmpBarrier, bmpLintelDakhonhill, bmpTunnelWallSalthiem});
     }
     if (look.panels) {
-        ids.insert(ids.end(), {324, 325});
+        ids.insert(ids.end(), {bmpPanels, bmpPillars});
     }
     return ids;
 }

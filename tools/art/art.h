@@ -3,6 +3,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "gfx/bitmaps.h"
 #include "noise.h"
 
 #include <string>

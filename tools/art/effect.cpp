@@ -117,13 +117,13 @@ Bitmap arrows() {
 
 Bitmap makeEffect(int number, int, int) {
     switch (number) {
-    case 216:
+    case bmpExplosion:
         return explosion();
-    case 273:
+    case bmpCountdown:
         return countdown();
-    case 274:
+    case bmpStartBanner:
         return banner();
-    case 303:
+    case bmpArrows:
         return arrows();
     default:
         return glow();

@@ -167,34 +167,35 @@ Bitmap makeGround(int number, int w, int h) {
     Canvas c(w, h, rgb(0, 0, 0));
     uint32_t seed = uint32_t(number) * 31u;
     switch (number) {
-    case 201: // grass and earth: raised verges, terraces, The Earth's banks
+    case bmpGround: // grass and earth: raised verges, terraces, The Earth's banks
         grass(c, seed);
         segmentBands(c, 0.07f);
         break;
-    case 322: // Ornixan: dark teal crystal plain
+    case bmpVergeOrnixan: // Ornixan: dark teal crystal plain
         noiseFill(c, hex(0x25585E), hex(0x142E3A), 30, 5, seed, 2.2f);
         speckle(c, hex(0x3A2E5A), 0.05f, 0.7f, seed + 2);
         speckle(c, hex(0x90F4EC), 0.008f, 0.9f, seed + 1);
         segmentBands(c, 0.14f);
         softRoadEdge(c, hex(0x161824));
         break;
-    case 268: // Sulfonys: sulphur crust with ochre patches and vents
+    case bmpVergeSulfonys: // Sulfonys: sulphur crust with ochre patches and vents
         noiseFill(c, hex(0xE0C038), hex(0xA87A20), 30, 5, seed, 2.4f);
         speckle(c, hex(0xFAEC7A), 0.04f, 0.7f, seed + 1);
         speckle(c, hex(0x6A4A18), 0.015f, 0.8f, seed + 2);
         segmentBands(c, 0.12f);
         softRoadEdge(c, hex(0xB83A22));
         break;
-    case 290: // straw stubble in furrows: Midwest's autumn fields, Winter Park's bale banks
+    case bmpVergeMidwest: // straw stubble in furrows: Midwest's autumn fields, Winter Park's bale
+                          // banks
         stubble(c, seed);
         segmentBands(c, 0.1f);
         softRoadEdge(c, hex(0x8A7A5E));
         break;
-    case 205: // grey stone blocks: barrier, Zeroxan lower wall, portal faces
+    case bmpBarrier: // grey stone blocks: barrier, Zeroxan lower wall, portal faces
         blocks(c, hex(0x948C80), hex(0x443E38), 25, 20, seed);
         columnBands(c, 0.1f);
         break;
-    case 244: // Salthiem: white salt-stone barrier
+    case bmpBarrierSalthiem: // Salthiem: white salt-stone barrier
         blocks(c, hex(0xEAE2DC), hex(0x9C8C88), 50, 25, seed);
         c.rect(0, 0, w, 8, hex(0xC83A2A), 0.85f);
         for (int x = 0; x < w; x += 25) {
@@ -202,12 +203,12 @@ Bitmap makeGround(int number, int w, int h) {
         }
         columnBands(c, 0.08f);
         break;
-    case 281: // Zeroxan upper wall: frosted steel panels with a light band
+    case bmpUpperWallZeroxan: // Zeroxan upper wall: frosted steel panels with a light band
         panels(c, hex(0x5C7088), hex(0x263040), 25, hex(0x80E8FF), 0.32f, 2, seed);
         speckle(c, hex(0xE8F4FF), 0.05f, 0.5f, seed + 1);
         columnBands(c, 0.12f);
         break;
-    case 311: // Scifloor upper wall: violet panels with window slits
+    case bmpUpperWallScifloor: // Scifloor upper wall: violet panels with window slits
         panels(c, hex(0x3C4474), hex(0x161A38), 20, hex(0xB080FF), 0.55f, 1, seed);
         for (int x = 0; x < w; x += 20) {
             c.rect(x + 5, 18, 10, 14, hex(0x0A0C1E));
@@ -215,11 +216,11 @@ Bitmap makeGround(int number, int w, int h) {
         }
         columnBands(c, 0.12f);
         break;
-    case 329: // Scifloor lower wall: dark tech panels with a cyan line
+    case bmpLowerWallScifloor: // Scifloor lower wall: dark tech panels with a cyan line
         panels(c, hex(0x30385C), hex(0x14182E), 25, hex(0x40D0FF), 0.2f, 1, seed);
         columnBands(c, 0.14f);
         break;
-    case 326: // Zone 528 barrier: the two halves alternate segment by segment
+    case bmpBarrierZone528: // Zone 528 barrier: the two halves alternate segment by segment
         noiseFill(c, hex(0x94948E), hex(0x64645E), 10, 5, seed, 2.2f);
         hazard(c, 0, 100, 8, 44, hex(0xF0C020), hex(0x1E1E1E));
         for (int x = 100; x < 200; x += 50) {

@@ -130,28 +130,28 @@ Bitmap compactBar(int w, int h) {
 Bitmap makeHud(int number, int w, int h) {
     Canvas c(w, h);
     switch (number) {
-    case 225:
-    case 226:
-        return damageGauge(w, h, number == 225);
-    case 227:
-    case 228:
-        return speedGauge(w, h, number == 227);
-    case 272:
+    case bmpDamageFill:
+    case bmpDamageFrame:
+        return damageGauge(w, h, number == bmpDamageFill);
+    case bmpSpeedFill:
+    case bmpSpeedFrame:
+        return speedGauge(w, h, number == bmpSpeedFill);
+    case bmpResultPanel:
         return resultPanel(w, h);
-    case 300:
+    case bmpShipPanel:
         return shipPanel(w, h);
-    case 301:
+    case bmpRewardPanel:
         return rewardPanel(w, h);
-    case 292:
+    case bmpCompactHud:
         return compactBar(w, h);
-    case 271: // markers: rows 0-1 the rivals' colour, rows 2-3 the player's
+    case bmpProgress: // markers: rows 0-1 the rivals' colour, rows 2-3 the player's
         c.rect(0, 0, w, 2, hex(0xFF5A38));
         c.rect(0, 2, w, 2, hex(0x5AFF8A));
         return finish(c, Finish::Keyed, false);
-    case 293:
+    case bmpCompactDamage:
         c.vgrad(0, 0, w, h, hex(0xFFB030), hex(0xD01810));
         return finish(c, Finish::Keyed);
-    case 294: // the drawn part is always the right-hand end
+    case bmpBar: // the drawn part is always the right-hand end
         for (int x = 0; x < w; ++x) {
             c.rect(x, 0, 1, h, mix(hex(0x1A6AD0), hex(0x7AEEFF), float(x) / float(w)));
         }

@@ -62,7 +62,7 @@ void glowLine(Canvas& c, int top, float cx, float width, Col col, float a) {
 void paintRoad(Canvas& c, int number, int top, int variant) {
     uint32_t seed = uint32_t(number) * 7u;
     switch (number) {
-    case 321: // Ornixan: slate-blue alien causeway with glowing edges
+    case bmpRoadOrnixan: // Ornixan: slate-blue alien causeway with glowing edges
         surface(c, top, {hex(0x343A52), hex(0x22263A), 0.6f, 6}, seed);
         joint(c, top, 97, hex(0x181A28), 0.8f);
         band(c, top, 0, 3, hex(0x161824));
@@ -71,7 +71,7 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
         glowLine(c, top, 95.5f, 1.6f, hex(0x70F0F0), 0.9f);
         line(c, top, 49, 51, 10, 40, hex(0x9080E0), seed);
         break;
-    case 196: // Dakhonhill and Zeroxan: asphalt, white lines
+    case bmpRoadDakhonhill: // Dakhonhill and Zeroxan: asphalt, white lines
         surface(c, top, {hex(0x4A4A4E), hex(0x333336), 0.55f, 10}, seed);
         band(c, top, 0, 3, hex(0x2A2A2C));
         band(c, top, 97, 100, hex(0x2A2A2C));
@@ -89,7 +89,7 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
             glowLine(c, top, 50.0f, 3.0f, hex(0x90F0FF), 0.7f);
         }
         break;
-    case 264: // Sulfonys and Salthiem: pale concrete slabs
+    case bmpRoadSulfonys: // Sulfonys and Salthiem: pale concrete slabs
         surface(c, top, {hex(0xC4BAA8), hex(0xA49A86), 0.5f, 8}, seed);
         joint(c, top, 49, hex(0x7A705E), 0.7f);
         joint(c, top, 98, hex(0x7A705E), 0.7f);
@@ -98,7 +98,7 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
         kerb(c, top, 0, 4, hex(0xB83A22), hex(0xE8E0D4));
         kerb(c, top, 96, 100, hex(0xB83A22), hex(0xE8E0D4));
         break;
-    case 327: // Midwest: county asphalt, yellow centre lines, gravel shoulders, leaves
+    case bmpRoadMidwest: // Midwest: county asphalt, yellow centre lines, gravel shoulders, leaves
         surface(c, top, {hex(0x55575C), hex(0x404246), 0.5f, 10}, seed);
         if (variant == 1) {
             for (int y = 0; y < 100; ++y) {
@@ -122,7 +122,7 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
         }
         joint(c, top, 98, hex(0x303236), 0.6f);
         break;
-    case 323: // Zone 528: worn concrete slabs with hazard kerbs
+    case bmpRoadZone528: // Zone 528: worn concrete slabs with hazard kerbs
         surface(c, top, {hex(0x5E6062), hex(0x46484A), 0.65f, 7}, seed);
         for (int i = 0; i < 3; ++i) {
             float ox = 20.0f + 30.0f * float(i), oy = 20.0f + 25.0f * float(i % 2);
@@ -143,7 +143,7 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
             }
         }
         break;
-    case 328: // Scifloor: dark tech floor with a glowing grid
+    case bmpRoadScifloor: // Scifloor: dark tech floor with a glowing grid
         surface(c, top, {hex(0x262C46), hex(0x1A1E34), 0.35f, 5}, seed);
         for (int y = 0; y < 100; y += 50) {
             c.rect(0, top + y, 100, 2, hex(0x40D0FF), 0.55f);
@@ -156,7 +156,7 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
         glowLine(c, top, 2.0f, 2.0f, hex(0x60E8FF), 1.0f);
         glowLine(c, top, 98.0f, 2.0f, hex(0x60E8FF), 1.0f);
         break;
-    case 240: // The Earth: race circuit asphalt with red and white kerbs
+    case bmpRoadEarth: // The Earth: race circuit asphalt with red and white kerbs
         surface(c, top, {hex(0x4E4E52), hex(0x38383C), 0.5f, 10}, seed);
         kerb(c, top, 0, 5, hex(0xD02A22), hex(0xF2F2EE));
         kerb(c, top, 95, 100, hex(0xD02A22), hex(0xF2F2EE));

@@ -77,7 +77,7 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
     int W = small ? 176 : 240, H = small ? 220 : 320, cx = small ? 88 : 120;
     int horizon = small ? 61 : 96, bottom = small ? 195 : 257;
     Screen s{W, H, std::vector<uint8_t>(size_t(W) * H * 3, 0)};
-    const Img& title = image(dir, 157);
+    const Img& title = image(dir, bmpTitle);
     const Img& pano = image(dir, small ? e.smallPicture : e.picture);
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < W; ++x) {
@@ -138,7 +138,7 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
             const Img& wall = image(dir, l.image);
             int top = r.y - int(l.lift * r.f) + 1, hh = int(l.height * r.f) + 1;
             int out = int(l.out * r.f);
-            int col = r.v + (l.image == 326 && r.seg % 2 ? 100 : 0);
+            int col = r.v + (l.image == bmpBarrierZone528 && r.seg % 2 ? 100 : 0);
             for (int j = 0; j < hh; ++j) {
                 const uint8_t* p = wall.at(col, j * 100 / hh);
                 for (int x = r.L - out - 3; x < r.L - out + int(l.out > 0.5f ? r.f : 0) + 1; ++x) {
@@ -169,8 +169,8 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
         }
     }
     // Shadow, ship, glow, countdown digit.
-    const Img& mask = image(dir, 299);
-    const Img& ship = image(dir, 211);
+    const Img& mask = image(dir, bmpShipMasks);
+    const Img& ship = image(dir, bmpShip1);
     int sx = cx - 32, sy = small ? 197 - 40 - 4 : 193;
     for (int j = 0; j < 44; ++j) {
         for (int i = 0; i < 64; ++i) {
@@ -184,14 +184,14 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
             }
         }
     }
-    const Img& glow = image(dir, 261);
+    const Img& glow = image(dir, bmpGlow);
     for (int j = 0; j < 32; ++j) {
         for (int i = 0; i < 32; ++i) {
             s.tint(sx + 31 - 16 + i, sy + 37 - 16 + j,
                    float(glow.at(i * 100 / 32, j * 100 / 32)[2] & 0xF8) / 255.0f, 255);
         }
     }
-    const Img& digits = image(dir, 273);
+    const Img& digits = image(dir, bmpCountdown);
     for (int j = 0; j < 100; ++j) {
         for (int i = 0; i < 100; ++i) {
             s.tint(cx - 50 + i, 8 - (small ? 20 : 0) + j, float(digits.at(i, j)[2] & 0xF8) / 255.0f,
@@ -199,7 +199,7 @@ bool renderScene(const std::string& dir, int env, bool small, Bitmap* out) {
         }
     }
     if (small) {
-        const Img& bar = image(dir, 292);
+        const Img& bar = image(dir, bmpCompactHud);
         for (int j = 0; j < 25; ++j) {
             for (int i = 0; i < 176; ++i) {
                 s.set(i, 195 + j, bar.at(i, j));

@@ -14,8 +14,9 @@ struct Exhaust {
 
 // In look order 0..5 (ships 1..6).
 const Exhaust exhausts[] = {
-    {211, 0, 37, 4, 4, -1, -1}, {210, 27, 39, 2, 4, -9, 4},  {212, 0, 37, 2, 2, -1, -1},
-    {213, 26, 36, 1, 2, -8, 3}, {214, 16, 33, -1, 1, -5, 3}, {343, 16, 31, -1, 1, -5, 3},
+    {bmpShip1, 0, 37, 4, 4, -1, -1},  {bmpShip2, 27, 39, 2, 4, -9, 4},
+    {bmpShip3, 0, 37, 2, 2, -1, -1},  {bmpShip4, 26, 36, 1, 2, -8, 3},
+    {bmpShip5, 16, 33, -1, 1, -5, 3}, {bmpShip6, 16, 31, -1, 1, -5, 3},
 };
 
 // Glow centres of a frame: 0 straight, 1 leaning left, 2 leaning right.
@@ -187,10 +188,10 @@ Bitmap missile() {
 } // namespace
 
 Bitmap makeShip(int number, int, int) {
-    if (number == 299) {
+    if (number == bmpShipMasks) {
         return masks();
     }
-    if (number == 331) {
+    if (number == bmpMissile) {
         return missile();
     }
     for (int look = 0; look < 6; ++look) {

@@ -210,7 +210,7 @@ static_assert(std::size(painters) == environmentCount, "a painter per environmen
 
 Bitmap makeSky(int number, int w, int h) {
     Canvas c(w, h, rgb(0, 0, 0));
-    if (number == 263) {
+    if (number == bmpSpare263) {
         // The spare panorama-wide picture, never drawn: Ornixan's sky, lower.
         View v{140.0f, float(w) / 240.0f, 263u * 101u};
         ornixan(c, v);

@@ -22,7 +22,7 @@ Bitmap icon(int w, int h, bool boost) {
 
 // A prototype ship: the first ship's sheet with its trim in orange.
 Bitmap prototype(int w, int h) {
-    Bitmap b = makeShip(211, w, h);
+    Bitmap b = makeShip(bmpShip1, w, h);
     for (size_t i = 0; i < b.rgb.size(); i += 3) {
         std::swap(b.rgb[i], b.rgb[i + 2]); // the key colour is symmetric
     }
@@ -49,14 +49,14 @@ Bitmap pattern(int number, int w, int h) {
         for (int x = 0; x < w; ++x) {
             float n = fbm(float(x), float(y), w, h, 5, 5, 4, uint32_t(number));
             Col col;
-            if (number == 237) { // red brick
+            if (number == bmpLightPlate) { // red brick
                 int row = y / 10, off = (row % 2) * 12;
                 bool joint = y % 10 == 0 || (x + off) % 25 == 0;
                 col = joint ? hex(0x5A5048) : mix(hex(0xA04A34), hex(0x7A3424), n);
-            } else if (number == 279) { // weathered planks
+            } else if (number == bmpSpare279) { // weathered planks
                 bool seam = x % 20 == 0;
                 col = seam ? hex(0x3A2A1C) : mix(hex(0x9A7A54), hex(0x6A4E34), n);
-            } else if (number == 241) { // steel grating over a dark pit
+            } else if (number == bmpDarkPlate) { // steel grating over a dark pit
                 bool bar = x % 10 < 2 || y % 10 < 2;
                 col = bar ? mix(hex(0x8A92A0), hex(0x5A6270), n) : hex(0x101418);
             } else { // 206: wind-rippled sand
@@ -73,18 +73,18 @@ Bitmap pattern(int number, int w, int h) {
 
 Bitmap makeSpare(int number, int w, int h) {
     switch (number) {
-    case 192:
+    case bmpSpare192:
         return prototype(w, h);
-    case 204:
-    case 215:
-        return icon(w, h, number == 204);
-    case 236:
-        return makeSprite(236, w, h);
-    case 237:
-    case 241:
-        return boardPlate(w, h, number == 237);
-    case 263:
-        return makeSky(263, w, h);
+    case bmpSpare204:
+    case bmpSpare215:
+        return icon(w, h, number == bmpSpare204);
+    case bmpSpare236:
+        return makeSprite(bmpSpare236, w, h);
+    case bmpLightPlate:
+    case bmpDarkPlate:
+        return boardPlate(w, h, number == bmpLightPlate);
+    case bmpSpare263:
+        return makeSky(bmpSpare263, w, h);
     default:
         return pattern(number, w, h);
     }

@@ -181,18 +181,18 @@ Bitmap crystalCluster() {
 
 Bitmap makeSprite(int number, int, int) {
     switch (number) {
-    case 217:
+    case bmpHillSpriteA:
         return pine(false);
-    case 218:
+    case bmpHillSpriteB:
         return deciduous();
-    case 269:
-    case 270:
-        return rocks(number == 269);
-    case 288:
+    case bmpRockLarge:
+    case bmpRockSmall:
+        return rocks(number == bmpRockLarge);
+    case bmpFieldSpriteA:
         return pine(true);
-    case 236:
+    case bmpSpare236:
         return crystalCluster();
-    case 289:
+    case bmpFieldSpriteB:
         return barn();
     default:
         return post();

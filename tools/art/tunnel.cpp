@@ -96,12 +96,12 @@ Bitmap makeTunnel(int number, int w, int h) {
     Canvas c(w, h, rgb(0, 0, 0));
     uint32_t seed = uint32_t(number) * 17u;
     switch (number) {
-    case 202: // Dakhonhill tunnel walls: dark stone with warm lamps
+    case bmpTunnelWallDakhonhill: // Dakhonhill tunnel walls: dark stone with warm lamps
         stoneWall(c, hex(0x6A6054), hex(0x3A342C), 34, 24, seed);
         wallLamps(c, 30, hex(0xFFB050));
         columnBands(c, 0.12f);
         break;
-    case 319: // Salthiem tunnel walls: rock salt, pink and white
+    case bmpTunnelWallSalthiem: // Salthiem tunnel walls: rock salt, pink and white
         noiseFill(c, hex(0xF0E6E6), hex(0xB8A0A8), 5, seed, 2.6f);
         for (int i = 0; i < 40; ++i) {
             Rng rng(seed + uint32_t(i));
@@ -112,7 +112,7 @@ Bitmap makeTunnel(int number, int w, int h) {
         wallLamps(c, 28, hex(0xFFD8A0));
         columnBands(c, 0.08f);
         break;
-    case 284: // Zeroxan / Zone 528 tunnel walls: concrete panels, light strip
+    case bmpTunnelWall: // Zeroxan / Zone 528 tunnel walls: concrete panels, light strip
         noiseFill(c, hex(0x70747A), hex(0x44484E), 6, seed, 2.0f);
         for (int x = 0; x < w; x += 25) {
             c.rect(x, 0, 1, h, hex(0x2A2C30));
@@ -123,7 +123,7 @@ Bitmap makeTunnel(int number, int w, int h) {
         c.rect(0, 80, w, 20, hex(0x3A3C40), 0.6f);
         columnBands(c, 0.12f);
         break;
-    case 310: // Scifloor tunnel and gate walls (also the gate ceiling)
+    case bmpTunnelWallScifloor: // Scifloor tunnel and gate walls (also the gate ceiling)
         noiseFill(c, hex(0x363E6C), hex(0x20264A), 5, seed, 1.5f);
         for (int x = 0; x < w; x += 20) {
             c.rect(x, 0, 1, h, hex(0x14182E));
@@ -133,7 +133,7 @@ Bitmap makeTunnel(int number, int w, int h) {
         glow(c, 50, 37, 70, 10, hex(0x60E8FF), 0.35f);
         c.rect(0, 70, w, 2, hex(0xB080FF));
         break;
-    case 285: // ceiling: row 1 plain concrete, rows 2..99 a lamp
+    case bmpTunnelCeiling: // ceiling: row 1 plain concrete, rows 2..99 a lamp
         noiseFill(c, hex(0x585C62), hex(0x34383C), 6, seed, 1.6f);
         for (int x = 0; x < w; ++x) {
             c.at(x, 1) = c.at(x, 60);
@@ -143,23 +143,23 @@ Bitmap makeTunnel(int number, int w, int h) {
             c.at(x, 0) = c.at(x, 1); // never read; kept plain
         }
         break;
-    case 320: // Salthiem ceiling: rock salt with a hanging lamp
+    case bmpCeilingSalthiem: // Salthiem ceiling: rock salt with a hanging lamp
         noiseFill(c, hex(0xE4D8D8), hex(0xA8969C), 5, seed, 2.2f);
         ceilingLamp(c, 40, 58, hex(0xFFE0B0));
         break;
-    case 207: // Dakhonhill / Salthiem lintel: dressed stone with a keystone
+    case bmpLintelDakhonhill: // Dakhonhill / Salthiem lintel: dressed stone with a keystone
         stoneWall(c, hex(0x9C9488), hex(0x6A6258), 25, 50, seed);
         fillPolygon(c, {{38, 0}, {62, 0}, {58, 100}, {42, 100}}, hex(0xB0A898));
         fillPolygon(c, {{38, 0}, {42, 0}, {44, 100}, {42, 100}}, hex(0xD0C8B8));
         c.rect(0, 88, w, 12, hex(0x3A342C), 0.8f);
         c.rect(0, 0, w, 6, hex(0xC8C0B0), 0.8f);
         break;
-    case 278: // Zeroxan / Zone 528 portal faces: concrete with chevrons
+    case bmpPortal: // Zeroxan / Zone 528 portal faces: concrete with chevrons
         noiseFill(c, hex(0x7C8086), hex(0x4E5258), 6, seed, 2.0f);
         chevrons(c, 0, w, 0, 22, hex(0xF0C020), hex(0x1E1E1E));
         c.rect(0, 22, w, 2, hex(0x1E1E1E));
         break;
-    case 286: // Zeroxan / Zone 528 lintel: concrete beam with lamps
+    case bmpLintel: // Zeroxan / Zone 528 lintel: concrete beam with lamps
         noiseFill(c, hex(0x80848A), hex(0x54585E), 6, seed, 2.0f);
         chevrons(c, 0, w, 78, 100, hex(0xF0C020), hex(0x1E1E1E));
         for (int x = 8; x < 100; x += 21) {
@@ -168,7 +168,7 @@ Bitmap makeTunnel(int number, int w, int h) {
         }
         frame(c, 3, hex(0x90949A));
         break;
-    case 313: // Scifloor portal faces: dark metal with neon edges
+    case bmpPortalScifloor: // Scifloor portal faces: dark metal with neon edges
         noiseFill(c, hex(0x2E3560), hex(0x1A1E3C), 5, seed, 1.5f);
         for (int x = 0; x < w; x += 12) {
             c.rect(x, 0, 1, h, hex(0x4A56A0));
@@ -176,7 +176,7 @@ Bitmap makeTunnel(int number, int w, int h) {
         c.rect(0, 0, w, 4, hex(0x60E8FF));
         c.rect(0, h - 4, w, 4, hex(0xB080FF));
         break;
-    case 314: // Scifloor lintel: a glowing band with arrows
+    case bmpLintelScifloor: // Scifloor lintel: a glowing band with arrows
         noiseFill(c, hex(0x2E3560), hex(0x1A1E3C), 5, seed, 1.5f);
         c.rect(0, 38, w, 24, hex(0x0C0E20));
         for (int x = 6; x < 100; x += 16) {
@@ -186,7 +186,7 @@ Bitmap makeTunnel(int number, int w, int h) {
         frame(c, 4, hex(0x4A56A0));
         c.rect(0, 0, w, 3, hex(0x60E8FF));
         break;
-    case 232: // dark view into a tunnel ahead
+    case bmpTunnelView: // dark view into a tunnel ahead
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 float d = std::hypot(float(x) - 50, float(y) - 50) / 70.0f;
@@ -194,7 +194,7 @@ Bitmap makeTunnel(int number, int w, int h) {
             }
         }
         break;
-    case 324: { // Zone 528 side panel: a restricted-area board
+    case bmpPanels: { // Zone 528 side panel: a restricted-area board
         noiseFill(c, hex(0x3A3E44), hex(0x26282C), 5, seed, 1.6f);
         chevrons(c, 0, w, 0, 14, hex(0xF0C020), hex(0x1E1E1E));
         chevrons(c, 0, w, 86, 100, hex(0xF0C020), hex(0x1E1E1E));
@@ -207,7 +207,7 @@ Bitmap makeTunnel(int number, int w, int h) {
         c.draw(resize(t, 92, 38), 5, 30);
         break;
     }
-    case 325: // Zone 528 pillar: a round concrete pylon with a red beacon
+    case bmpPillars: // Zone 528 pillar: a round concrete pylon with a red beacon
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 float t = (float(x) + 0.5f) / 100.0f;

@@ -195,24 +195,24 @@ Bitmap highlight(int w, int h) {
 Bitmap makeUi(int number, int w, int h) {
     Canvas c(w, h);
     switch (number) {
-    case 157:
+    case bmpTitle:
         return titlePicture();
-    case 247:
+    case bmpMenuTile:
         return menuTile(w, h);
-    case 248:
-    case 249:
-        return bar(w, h, number == 249);
-    case 250:
+    case bmpMenuBottomBar:
+    case bmpMenuTopBar:
+        return bar(w, h, number == bmpMenuTopBar);
+    case bmpMenuPlate:
         return plate(w, h);
-    case 251:
+    case bmpMenuHighlight:
         return highlight(w, h);
-    case 252:
+    case bmpMenuLogo:
         c.draw(logoArt(176, 38, false), 2, 1);
         return finish(c, Finish::Keyed);
-    case 253:
+    case bmpMenuEmblem:
         centreText(c, "HOVER RACING LEAGUE", 11, cyan, 87, 4);
         return finish(c, Finish::Keyed);
-    case 222:
+    case bmpIntroStrip:
         c.fill(rgb(0, 0, 0));
         centreText(c, "HOVER  RACING", 19, cyan, 88, -1);
         for (int x = 0; x < 177; ++x) {
@@ -223,15 +223,15 @@ Bitmap makeUi(int number, int w, int h) {
     // 222 is revealed across the block's lower half (screen rows 110-133 under
     // a block at rows 88-130), so the letters must end above it. 224, which
     // ends the zoom on the 240-wide layouts, matches that last frame.
-    case 223:
+    case bmpIntroLogo:
         c.fill(rgb(0, 0, 0));
         c.draw(resize(logoArt(400, 100, false), 100, 50), 0, 0);
         return finish(c, Finish::Opaque);
-    case 224:
+    case bmpIntroLogoFull:
         c.fill(rgb(0, 0, 0));
         c.draw(resize(logoArt(230, 57, false), 230, 28), 4, 1);
         return finish(c, Finish::Opaque);
-    case 302:
+    case bmpExitPicture:
         return exitPicture();
     default:
         return makeHud(number, w, h);

@@ -154,7 +154,7 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
             double t0 = nowUs();
             raceSimulationStep();
             double t1 = nowUs();
-            drawRaceFrame();
+            drawRaceFrameAndTestContacts();
             double t2 = nowUs();
             presentFrame();
             double t3 = nowUs();
@@ -208,7 +208,8 @@ void infiniteRaceMemory(benchmark::State& state) {
         key(MsgKeyDown, 38);
         for (int tick = 1; tick <= 100000; ++tick) {
             clockFrame();
-            raceStep();
+            raceSimulationStep();
+            drawRaceFrameAndTestContacts();
             if (tick == 1000) {
                 before = residentKb();
             }

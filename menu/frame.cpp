@@ -11,6 +11,7 @@
 #include "menu/state.h"
 #include "race/options.h"
 #include "race/simulation.h"
+#include "race/sound.h"
 
 namespace {
 

@@ -4,25 +4,20 @@
 #pragma once
 
 #include "race/career.h"
+#include "race/career_tables.h"
 
-// --- career tables ---
-// Numeric tables return an index outside their range unchanged.
-int careerRaceType(int r);    // 0 normal, 1 infinite, 2 pursuit
-int careerEnvironment(int r); // race 36 draws rand() % 9 + 1 on every call
-int careerFirstPilot(int r);
-int unlockedTracks(int r); // highest environment the practice list offers
-int careerPilotShip(int pilot);
-// Names: "" outside their tables.
-const char* careerRaceName(int r);  // "Exam", "GSC - Part 1", ...
-const char* careerRaceLabel(int r); // "0/ 35", ...
-const char* pilotName(int pilot);
-const char* trackName(int position);
+// --- career ---
 // Third figure of the ship pages, ships 1..6 (index 0 unused).
 extern const int shipThirdBar[7];
 
 // A won career race left with the exit key: hands out the reward and shows
 // the reward page.
 void careerReward();
+
+// --- page switch ---
+// Shows page with the cursor on row cursor: leaves a race (its sounds stop),
+// changes the music where the page calls for it, starts the button slide.
+void goToPage(int page, int cursor);
 
 // --- menu frame ---
 // Top of menu row j (0..4) on the current layout.

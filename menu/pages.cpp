@@ -9,6 +9,7 @@
 #include "menu/state.h"
 #include "race/career.h"
 #include "race/options.h"
+#include "race/sound.h"
 
 namespace {
 

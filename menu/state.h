@@ -17,7 +17,8 @@ enum MenuPage : int {
 };
 
 struct MenuState {
-    int menuPage = 87; // replaced by MainMenu before the first frame
+    int menuPage = 87;    // replaced by MainMenu before the first frame
+    int introPending = 1; // the first tick plays the intro; no music before it
     int inMenus = 1;
     int menuCursor = 0;
     int captureKeys = 0;

@@ -33,24 +33,27 @@ void deviceStoreFrame(const uint16_t* block);
 void deviceExpandRgb(uint16_t pixel, bool is565, uint8_t rgb[3]);
 
 // --- backends ---
+// Every call defaults to nothing (null): a backend names only the calls it has,
+// with designated initialisers, so a new call breaks no other backend. device.cpp
+// gives each null call a harmless meaning (no message, tick 0, no wait, ...).
 struct Backend {
-    bool (*getMessage)(Message* message);
-    uint32_t (*ticks)();
-    void (*sleep)(uint32_t ms);
+    bool (*getMessage)(Message* message) = nullptr;
+    uint32_t (*ticks)() = nullptr;
+    void (*sleep)(uint32_t ms) = nullptr;
     // Presenting. beginDraw (optional): a block shaped like the device's
     // display memory that the game's frame is copied into, instead of the
     // device's own memory (null for that too). framePresented: the frame is
     // in (in the raw frame buffer when fromRaw); show it.
-    uint16_t* (*beginDraw)();
-    void (*framePresented)(bool fromRaw);
-    void (*paintLoading)(const char* text);
-    void (*showAbout)();
-    bool (*openAudio)(int rate, AudioMixFunction mix);
-    void (*closeAudio)();
-    void (*pauseAudio)(bool paused); // may be null
+    uint16_t* (*beginDraw)() = nullptr;
+    void (*framePresented)(bool fromRaw) = nullptr;
+    void (*paintLoading)(const char* text) = nullptr;
+    void (*showAbout)() = nullptr;
+    bool (*openAudio)(int rate, AudioMixFunction mix) = nullptr;
+    void (*closeAudio)() = nullptr;
+    void (*pauseAudio)(bool paused) = nullptr;
     // The picture shown, upright; null: the device's last frame is.
-    bool (*captureShown)(std::vector<uint16_t>& upright);
-    void (*rumble)(int strength, int ms); // may be null
+    bool (*captureShown)(std::vector<uint16_t>& upright) = nullptr;
+    void (*rumble)(int strength, int ms) = nullptr;
 };
 void setBackend(const Backend* backend);
 extern const Backend headlessBackend; // the default, also for tests in-process

@@ -643,8 +643,18 @@ void chooseTextureShape() {
 }
 
 const Backend desktopBackend = {
-    getMessage, ticks,     sleepMs,    beginDraw,  framePresented, paintLoading,
-    showAbout,  openAudio, closeAudio, pauseAudio, captureShown,   rumble,
+    .getMessage = getMessage,
+    .ticks = ticks,
+    .sleep = sleepMs,
+    .beginDraw = beginDraw,
+    .framePresented = framePresented,
+    .paintLoading = paintLoading,
+    .showAbout = showAbout,
+    .openAudio = openAudio,
+    .closeAudio = closeAudio,
+    .pauseAudio = pauseAudio,
+    .captureShown = captureShown,
+    .rumble = rumble,
 };
 
 // A remembered position counts only while some display still shows it.

@@ -31,7 +31,6 @@ std::vector<uint16_t> displayMemory;
 uint16_t* displayOrigin = nullptr;
 std::vector<uint16_t> rawMemory;
 bool displayOpen = false;
-bool inputOpen = false;
 
 // The upright picture, made from the display memory only when asked for
 // and only where that memory is not upright already.
@@ -182,8 +181,9 @@ RawFrameInfo platformRawFrameInfo() {
     return info;
 }
 
+// The device's key input needs no opening on the desktop; the calls keep the
+// game's start-up and shutdown order.
 int platformOpenInput() {
-    inputOpen = true;
     return 1;
 }
 
@@ -198,9 +198,10 @@ int platformOpenDisplay() {
 void platformCloseDisplay() {
     displayOpen = false;
 }
-void platformCloseInput() {
-    inputOpen = false;
-}
+void platformCloseInput() {}
+// The handheld suspended its display interface when the window lost focus;
+// on the desktop the game ends right after (the close is posted) and there is
+// nothing to suspend.
 void platformSuspend() {}
 
 uint16_t* platformBeginDraw() {
@@ -215,7 +216,10 @@ uint16_t* platformBeginDraw() {
 
 namespace {
 void framePresented(bool fromRaw) {
-    pacer.beforePresent(activeBackend->ticks, activeBackend->sleep);
+    // Pacing needs a clock and a wait; a backend without them is not paced.
+    if (activeBackend->ticks != nullptr && activeBackend->sleep != nullptr) {
+        pacer.beforePresent(activeBackend->ticks, activeBackend->sleep);
+    }
     ++framesShown;
     lastFromRaw = fromRaw;
     if (activeBackend != nullptr && activeBackend->framePresented != nullptr) {
@@ -275,14 +279,21 @@ const Backend& backend() {
     return *activeBackend;
 }
 
+namespace {
+// A backend without a clock stands at tick 0.
+uint32_t backendTicks() {
+    return activeBackend->ticks != nullptr ? activeBackend->ticks() : 0;
+}
+} // namespace
+
 // The game's clock: the backend's, less the time spent paused.
 uint32_t platformTicks() {
-    uint32_t raw = clockPaused ? pausedAt : activeBackend->ticks();
+    uint32_t raw = clockPaused ? pausedAt : backendTicks();
     return replayClock(raw - pausedTotal);
 }
 
 uint32_t platformReportTicks() {
-    uint32_t raw = clockPaused ? pausedAt : activeBackend->ticks();
+    uint32_t raw = clockPaused ? pausedAt : backendTicks();
     return replayReportClock(raw - pausedTotal);
 }
 
@@ -295,7 +306,7 @@ void platformPauseClock(bool paused) {
         clockPaused = paused;
         return;
     }
-    uint32_t raw = activeBackend->ticks();
+    uint32_t raw = backendTicks();
     if (paused) {
         pausedAt = raw;
     } else {
@@ -330,8 +341,11 @@ void installExitSignals() {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
+
 void platformSleep(uint32_t ms) {
-    activeBackend->sleep(ms);
+    if (activeBackend->sleep != nullptr) {
+        activeBackend->sleep(ms);
+    }
 }
 
 bool platformGetMessage(Message* message) {
@@ -360,7 +374,7 @@ bool platformGetMessage(Message* message) {
             *message = Message{MsgExit, 2, 0, 0};
             return true;
         }
-        if (!activeBackend->getMessage(message)) {
+        if (activeBackend->getMessage == nullptr || !activeBackend->getMessage(message)) {
             return false;
         }
         // F12: the frame as the player sees it; the game never hears of it.

@@ -303,8 +303,12 @@ void rumble(int strength, int ms) {
 } // namespace
 
 const Backend headlessBackend = {
-    getMessage, ticks,     sleepMs, nullptr, framePresented, nullptr,
-    nullptr,    openAudio, nullptr, nullptr, nullptr,        rumble,
+    .getMessage = getMessage,
+    .ticks = ticks,
+    .sleep = sleepMs,
+    .framePresented = framePresented,
+    .openAudio = openAudio,
+    .rumble = rumble,
 };
 
 bool headlessLoadInput(const std::string& path, std::string* error) {

@@ -22,7 +22,6 @@ enum MessageType : int {
     MsgDestroy,   // the window is gone
     MsgPaint,     // paint the client area
     MsgCommand,   // param = command id (40003 About, 1 ignored)
-    MsgSettingChange,
     // Added by the desktop; the handheld had none of these.
     MsgExit,       // leave as the Exit item does: window closed, Ctrl+Q, SIGTERM, SIGINT
     MsgFocus,      // param 0: focus lost or window minimised, 1: focus back

@@ -265,8 +265,14 @@ void rumble(int strength, int ms) {
 }
 
 const Backend webBackend = {
-    getMessage, ticks,     sleepMs,    nullptr, framePresented, nullptr,
-    showAbout,  openAudio, closeAudio, nullptr, nullptr,        rumble,
+    .getMessage = getMessage,
+    .ticks = ticks,
+    .sleep = sleepMs,
+    .framePresented = framePresented,
+    .showAbout = showAbout,
+    .openAudio = openAudio,
+    .closeAudio = closeAudio,
+    .rumble = rumble,
 };
 
 } // namespace

@@ -73,18 +73,12 @@ void testFramePresented(bool) {
 }
 
 const Backend testBackend = {
-    testGetMessage,
-    headlessBackend.ticks,
-    headlessBackend.sleep,
-    nullptr,
-    testFramePresented,
-    nullptr,
-    nullptr,
-    headlessBackend.openAudio,
-    nullptr,
-    nullptr,
-    nullptr,
-    headlessBackend.rumble,
+    .getMessage = testGetMessage,
+    .ticks = headlessBackend.ticks,
+    .sleep = headlessBackend.sleep,
+    .framePresented = testFramePresented,
+    .openAudio = headlessBackend.openAudio,
+    .rumble = headlessBackend.rumble,
 };
 
 bool startTestMode(std::string* error) {

@@ -8,6 +8,7 @@
 #include "race/internal.h"
 #include "race/options.h"
 #include "race/simulation.h"
+#include "race/sound.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "race/career.h"
 #include "race/internal.h"
 #include "race/simulation.h"
-#include "render/render.h"
+#include "race/sound.h"
 
 namespace {
 
@@ -136,9 +136,4 @@ void raceSimulationStep() {
             opponentStep(2);
         }
     }
-}
-
-void raceStep() {
-    raceSimulationStep();
-    drawRaceFrame();
 }

@@ -3,14 +3,14 @@
 #include "audio/audio.h"
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
-#include "menu/menu.h"
 #include "menu/state.h"
 #include "race/career.h"
+#include "race/career_tables.h"
 #include "race/environments.h"
 #include "race/internal.h"
 #include "race/options.h"
 #include "race/simulation.h"
-#include "shell/shell.h"
+#include "race/sound.h"
 
 namespace {
 
@@ -107,11 +107,6 @@ void prepareTrackAndEnvironment(int environmentChoice) {
 }
 
 void startRace(int type, int seed, int length, int environmentChoice) {
-    menu.inMenus = 0;
-    // A pad plays with its own layout: no capture stands in its way.
-    if (options.keyBindings[Fire] == Unbound && !padPlayer()) {
-        startCapture();
-    }
     if (currentFont != 2) {
         loadFont(2);
     }

@@ -25,15 +25,16 @@ extern const int shipTopSpeed[9];
 
 // --- calls ---
 // type: 0 normal, 1 infinite, 2 pursuit; seed -1: do not seed;
-// environmentChoice -1: random among the unlocked tracks.
+// environmentChoice -1: random among the unlocked tracks. The caller has
+// stopped the menus (inMenus 0) and started the key capture where it is due
+// (startRaceFromMenu).
 void startRace(int type, int seed, int length, int environmentChoice);
 // Setup's track and environment steps: generate the track and draw the
 // environment's panorama over the backdrop. Start-up calls it with -1.
 void prepareTrackAndEnvironment(int environmentChoice);
-// One race frame: the simulation, then the drawing (which runs the contact
-// tests). The frame loop has measured frameMs and msIntoSecond.
-void raceStep();
-// The simulation half of a race frame, without drawing.
+// One race frame's simulation: clock, missile, ranking, the player's and the
+// opponents' steps. The frame loop has measured frameMs and msIntoSecond; the
+// drawing follows (drawRaceFrameAndTestContacts), which runs the contact tests.
 void raceSimulationStep();
 void playerStep();
 void opponentStep(int l);
@@ -41,8 +42,8 @@ void useBoost();
 void fireMissile();
 void missileFlight();
 void checkpointTest(int slot);
-// Run by the scene for opponent slot l once its projected position is known.
-// playerHover and shipHover are the current hover offsets of the player's ship
+// Run by the scene for opponent slot l, between drawing it and its effects, once its projected
+// position is known. playerHover and shipHover are the current hover offsets of the player's ship
 // and of ship l (the latter already divided by its lead).
 void contactTests(int l, int playerHover, int shipHover);
 

@@ -5,7 +5,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
-#include "menu/menu.h"
+#include "race/career_tables.h"
 #include "race/options.h"
 #include "race/race.h"
 #include "render/render.h"

@@ -49,8 +49,11 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
                    int farRightX, int segment);
 
 // --- scene ---
-// The race step's last action: backdrop, panorama scroll, scene, present.
-void drawRaceFrame();
+// The drawing half of a race frame, after raceSimulationStep: backdrop,
+// panorama scroll, scene, present. Each opponent's ship-contact and missile-hit
+// tests run here, on the screen position just drawn and before its hit and
+// glows are drawn: their order among the drawing calls is part of the game.
+void drawRaceFrameAndTestContacts();
 // Gap in hundredths between the player and opponent k at the last
 // checkpoint, counted from the ship that passed first.
 int checkpointGap(int k);

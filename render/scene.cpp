@@ -9,6 +9,7 @@
 #include "race/career.h"
 #include "race/environments.h"
 #include "race/simulation.h"
+#include "race/sound.h"
 #include "render/render.h"
 
 int playerHoverPhase;
@@ -218,7 +219,7 @@ void drawRaceScene() {
     }
 }
 
-void drawRaceFrame() {
+void drawRaceFrameAndTestContacts() {
     copySurface(backBuffer, backdrop);
     const Environment* environment = environmentAt(race.environment);
     if (environment != nullptr && environment->scrolling && layout.screenWidth > 0) {

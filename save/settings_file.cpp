@@ -16,6 +16,7 @@
 #include "audio/audio.h"
 #include "platform/platform.h"
 #include "race/options.h"
+#include "race/sound.h"
 #include "save/save.h"
 
 namespace {

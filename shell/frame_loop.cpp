@@ -1,5 +1,6 @@
 // The window procedure: the two message conversions, the tick and its
-// dispatch to the capture screen, the menus or a race, and the page switch.
+// dispatch to the capture screen, the menus or a race: the race simulation
+// step, then its drawing.
 #include <algorithm>
 
 #include "audio/audio.h"
@@ -7,32 +8,11 @@
 #include "menu/state.h"
 #include "race/career.h"
 #include "race/simulation.h"
+#include "race/sound.h"
+#include "render/render.h"
 #include "save/save.h"
 #include "shell/shell.h"
 #include "shell/state.h"
-
-void goToPage(int page, int cursor) {
-    if (career.shipIndex > career.shipsUnlocked) {
-        career.shipIndex = career.shipsUnlocked;
-    }
-    bool changeMusic = false;
-    if (menu.inMenus == 0) {
-        speaker.stopSounds();
-        changeMusic = true;
-    }
-    menu.inMenus = 1;
-    int oldPage = menu.menuPage;
-    menu.menuPage = page;
-    menu.menuCursor = cursor;
-    if ((oldPage == MainMenu && page == CareerMenu) ||
-        (oldPage == CareerMenu && page == MainMenu)) {
-        changeMusic = true;
-    }
-    if (changeMusic) {
-        chooseMusic();
-    }
-    menu.buttonSlideFrames = 20;
-}
 
 void measureRaceFrame() {
     if (shell.lastFrameTick == 0) {
@@ -53,7 +33,8 @@ void raceFrame() {
     padSteerFrame();
     measureRaceFrame();
     updateEnginePitch();
-    raceStep();
+    raceSimulationStep();
+    drawRaceFrameAndTestContacts();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "race/career.h"
 #include "race/options.h"
 #include "race/simulation.h"
+#include "race/sound.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 

@@ -8,6 +8,7 @@
 #include "race/environments.h"
 #include "race/options.h"
 #include "race/simulation.h"
+#include "race/sound.h"
 #include "save/save.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -74,13 +75,26 @@ void stepTrackChoice(int step) {
     menu.menuCursor = 4;
 }
 
+} // namespace
+
+void startRaceFromMenu(int type, int seed, int length, int environmentChoice) {
+    menu.inMenus = 0;
+    // A pad plays with its own layout: no capture stands in its way.
+    if (options.keyBindings[Fire] == Unbound && !padPlayer()) {
+        startCapture();
+    }
+    startRace(type, seed, length, environmentChoice);
+}
+
+namespace {
+
 void startPracticeRace() {
     if (menu.trackChoice > unlockedTracks(career.careerRace) + 1) {
         menu.menuCursor = 4;
         return;
     }
     menu.inMenus = 0;
-    startRace(race.raceType, -1, 1000, menu.trackChoice - 1);
+    startRaceFromMenu(race.raceType, -1, 1000, menu.trackChoice - 1);
     // The race returns to the practice page; no page switch, no music change.
     menu.menuCursor = 0;
     menu.menuPage = PracticeMenu;
@@ -91,9 +105,9 @@ void startCareerRace(int item) {
     if (item == 0) {
         int r = career.careerRace;
         int environmentChoice = careerEnvironment(r); // drawn before the race seeds
-        startRace(careerRaceType(r), r + 150, 1100 + 20 * r, environmentChoice);
+        startRaceFromMenu(careerRaceType(r), r + 150, 1100 + 20 * r, environmentChoice);
     } else {
-        startRace(item == 1 ? NormalRace : Pursuit, -1, 1000, -1);
+        startRaceFromMenu(item == 1 ? NormalRace : Pursuit, -1, 1000, -1);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "platform/platform.h"
 
 // --- calls ---
-void goToPage(int page, int cursor);
 int windowProc(const Message& message); // the window procedure; returns 0
 int programEntry();                     // runs the game; returns the quit code
 void startUp();
@@ -47,6 +46,9 @@ bool padResumesPause(const Message& message);
 
 // Menu commands: what a key does while the menus run.
 void menuKeyDown(int key);
+// A race begins from a menu item: the menus stop, a game without a Fire key
+// asks for the seven keys first (unless the pad plays it), then startRace.
+void startRaceFromMenu(int type, int seed, int length, int environmentChoice);
 
 // Desktop additions: the Exit path for every way out, Esc, pause.
 // Handles MsgExit and MsgFocus before the message conversions; true when done.

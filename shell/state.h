@@ -1,4 +1,4 @@
-// The shell's own state: the intro, the frame clock, the device's key codes,
+// The shell's own state: the frame clock, the device's key codes,
 // the stray-key escape and the stylus press. One global instance, `shell`.
 // Data only; the shell calls are in shell/shell.h.
 #pragma once
@@ -6,7 +6,6 @@
 #include <cstdint>
 
 struct ShellState {
-    int introPending = 1;
     uint32_t lastFrameTick = 0;
     // The device's key codes, read at start-up.
     uint16_t gapiKeys[8] = {};

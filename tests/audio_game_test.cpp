@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "menu/state.h"
 #include "race/simulation.h"
+#include "race/sound.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "tests/audio_fixtures.h"
@@ -163,13 +164,13 @@ TEST_F(AudioEngine, RaceSetupStartsTheBuiltInEngineAtItsRecordedRate) {
 class AudioMusicChoice : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved = {menu.inMenus, shell.introPending, menu.menuPage, inGameMusic};
+        saved = {menu.inMenus, menu.introPending, menu.menuPage, inGameMusic};
         music.load("\\Musics\\before.tkm");
         speaker.playMusic(&music, 0);
     }
     void TearDown() override {
         menu.inMenus = saved[0];
-        shell.introPending = saved[1];
+        menu.introPending = saved[1];
         menu.menuPage = saved[2];
         inGameMusic = saved[3];
         speaker.stopMusics();
@@ -200,7 +201,7 @@ TEST_F(AudioMusicChoice, MenuPagesAndRacesPickTheirModule) {
         music.load("\\Musics\\before.tkm");
         speaker.playMusic(&music, 0);
         menu.inMenus = c.inMenus;
-        shell.introPending = c.introPending;
+        menu.introPending = c.introPending;
         menu.menuPage = c.page;
         inGameMusic = c.gameMusic;
         chooseMusic();
@@ -216,7 +217,7 @@ TEST_F(AudioMusicChoice, MenuPagesAndRacesPickTheirModule) {
 
 TEST_F(AudioMusicChoice, RaceMusicIsOneOfNineChosenByTheGenerator) {
     menu.inMenus = 0;
-    shell.introPending = 0;
+    menu.introPending = 0;
     inGameMusic = 1;
     bool seen[10] = {};
     for (unsigned seed = 1; seed <= 60; ++seed) {

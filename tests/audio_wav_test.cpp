@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "race/sound.h"
 #include "tests/audio_fixtures.h"
 
 namespace {

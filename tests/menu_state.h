@@ -7,6 +7,7 @@
 #include "race/career.h"
 #include "race/options.h"
 #include "race/race.h"
+#include "race/sound.h"
 
 class MenuStateGuard {
   public:

@@ -113,7 +113,7 @@ TEST(RaceInput, captureTakesSevenDistinctKeysInActionOrder) {
 TEST(RaceInput, captureOverARaceLeavesItWaiting) {
     inRace();
     options.keyBindings[Fire] = Unbound;
-    startRace(0, -1, 1000, 0);
+    startRaceFromMenu(0, -1, 1000, 0);
     EXPECT_EQ(menu.captureKeys, 1);
     EXPECT_EQ(menu.inMenus, 0);
     for (int k = 60; k < 67; ++k) {

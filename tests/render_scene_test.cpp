@@ -214,7 +214,7 @@ TEST_F(RenderScene, PanoramaScroll) {
     for (const Case& c : cases) {
         race.environment = c.env;
         race.viewSkew = c.skew;
-        drawRaceFrame();
+        drawRaceFrameAndTestContacts();
         const int n = c.shift;
         EXPECT_EQ(at(n + 10, 50), backdropAt(10, 50)) << c.env << " " << c.skew;
         if (n > 0) {

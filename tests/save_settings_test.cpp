@@ -17,6 +17,7 @@
 #include "audio/audio.h"
 #include "platform/backend.h"
 #include "race/options.h"
+#include "race/sound.h"
 #include "save/save.h"
 #include "shell/shell.h"
 #include "shell/state.h"

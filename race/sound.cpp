@@ -5,11 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "audio/audio.h"
 #include "menu/state.h"
 #include "platform/platform.h"
 #include "race/simulation.h"
-#include "shell/state.h"
+#include "race/sound.h"
 
 hssSpeaker speaker;
 hssMusic music;
@@ -109,7 +108,7 @@ void loadSoundEffects() {
 
 void chooseMusic() {
     speaker.stopMusics();
-    if (shell.introPending != 0) {
+    if (menu.introPending != 0) {
         return;
     }
     if (menu.inMenus == 1) {

@@ -40,9 +40,9 @@ void raceFrame() {
 } // namespace
 
 void runTick() {
-    if (shell.introPending == 1) {
+    if (menu.introPending == 1) {
         playIntro();
-        shell.introPending = 0;
+        menu.introPending = 0;
         chooseMusic();
     }
     if (menu.captureKeys == 1) {

@@ -15,6 +15,7 @@
 #include "audio/mixer.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "race/sound.h"
 #include "tests/audio_fixtures.h"
 #include "tests/harness.h"
 

@@ -125,7 +125,7 @@ class Legibility : public ::testing::Test {
                 style = tunnelStyle[environment];
             }
         }
-        drawRaceFrame();
+        drawRaceFrameAndTestContacts();
     }
 
     // Pixels of the back buffer (w x h from x, y) holding what `draw` paints

@@ -27,6 +27,8 @@ gfx/a.cpp|#include "audio/audio.h"|0
 shell/a.cpp|#include "race/race.h"|0
 race/setup.cpp|#include "menu/state.h"|0
 platform/main.cpp|#include "shell/shell.h"|0
+platform/web_main.cpp|#include "shell/shell.h"|0
+platform/web.cpp|#include "shell/shell.h"|1
 race/a.cpp|#include <vector>|0'
 while IFS='|' read -r file line expected; do
     tree=$(mktemp -d)

@@ -21,6 +21,10 @@ TEST(PlatformBackend, CallsABackendLeavesOutDoNothing) {
     EXPECT_EQ(platformTicks(), 0u);
     platformSleep(50);
     EXPECT_EQ(platformTicks(), 0u) << "no clock: sleeping moves nothing";
+    platformPauseClock(true);
+    EXPECT_TRUE(platformClockPaused());
+    platformPauseClock(false);
+    EXPECT_EQ(platformTicks(), 0u) << "no clock: a pause moves nothing either";
     platformPaintLoading("Loading...");
     platformShowAbout();
     EXPECT_FALSE(platformOpenAudio(22050, nullptr));

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Fails when a game file includes a header from a folder above its own.
 # Layers, bottom to top: platform; gfx, audio; race; save, render, menu; shell.
-# A folder may include its own layer and the layers below. platform/main.cpp is
-# the program's entry (it calls into the shell) and is not part of the layers.
+# A folder may include its own layer and the layers below. The program's entries,
+# platform/main.cpp (desktop, headless) and platform/web_main.cpp (browser), call
+# into the shell and are not part of the layers.
 #
 # Known exceptions, one "file header" pair a line: a race starts from a menu
 # page and keeps what it needs to know of it (fromCareer, the championship
@@ -27,7 +28,9 @@ for dir in platform gfx audio race save render menu shell; do
     own=$(level $dir)
     for file in "$root/$dir"/*.h "$root/$dir"/*.cpp; do
         [ -f "$file" ] || continue
-        [ "$dir/$(basename "$file")" = platform/main.cpp ] && continue
+        case "$dir/$(basename "$file")" in
+        platform/main.cpp | platform/web_main.cpp) continue ;;
+        esac
         while IFS= read -r line; do
             number=${line%%:*}
             header=$(sed -E 's/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$line")

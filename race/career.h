@@ -1,5 +1,5 @@
 // The career state (stored in career.dat): one global instance, `career`.
-// Data only; the career tables are named in menu/menu.h.
+// Data only; the career tables are named in race/career_tables.h.
 #pragma once
 
 constexpr int careerRaces = 37;

@@ -357,7 +357,9 @@ bool platformGetMessage(Message* message) {
             replayQuit();
             return false;
         }
-        if (exitSignal != 0 || !replayGetMessage(message, activeBackend->getMessage)) {
+        // A backend without messages has no ticks to replay on.
+        if (exitSignal != 0 || activeBackend->getMessage == nullptr ||
+            !replayGetMessage(message, activeBackend->getMessage)) {
             return false;
         }
         if (message->type == MsgTimer) {

@@ -23,9 +23,8 @@ const TypeName typeNames[] = {
     {MsgCreate, "create"},     {MsgKeyDown, "down"},    {MsgKeyUp, "up"},
     {MsgMouseMove, "move"},    {MsgMouseDown, "press"}, {MsgMouseUp, "release"},
     {MsgActivate, "activate"}, {MsgClose, "close"},     {MsgDestroy, "destroy"},
-    {MsgPaint, "paint"},       {MsgCommand, "command"}, {MsgSettingChange, "setting"},
-    {MsgExit, "exit"},         {MsgFocus, "focus"},     {MsgDesktopKey, "desk"},
-    {MsgPadStickX, "stick"},
+    {MsgPaint, "paint"},       {MsgCommand, "command"}, {MsgExit, "exit"},
+    {MsgFocus, "focus"},       {MsgDesktopKey, "desk"}, {MsgPadStickX, "stick"},
 };
 
 std::string typeName(int type) {

@@ -374,6 +374,7 @@ bool platformGetMessage(Message* message) {
         if (exitSignal != 0 && !exitSignalSent) {
             exitSignalSent = true;
             *message = Message{MsgExit, 2, 0, 0};
+            replayDelivered(*message);
             return true;
         }
         if (activeBackend->getMessage == nullptr || !activeBackend->getMessage(message)) {

@@ -24,6 +24,7 @@ std::string runPath;
 ReplayWriter runWriter;
 bool lastWasTimer = false;
 bool haveReading = false;
+bool reportLast = false; // state dumps show the last reading (recorded or played)
 uint32_t lastReading = 0;
 
 // --- playing back ---
@@ -167,6 +168,7 @@ void replayRecordRun(const std::string& path) {
     runWriter.begin(header);
     runPath = path;
     recordingRun = true;
+    reportLast = true;
 }
 
 bool replayPrepareSaves(const ReplayFile& file, std::string* folder, std::string* error) {
@@ -200,6 +202,7 @@ bool replayPrepareSaves(const ReplayFile& file, std::string* folder, std::string
 void replayPlay(const ReplayFile& file, bool window) {
     play = file;
     playing = true;
+    reportLast = true;
     inWindow = window;
     current = 0;
     repeatLeft = play.events[0].repeat - 1;
@@ -238,7 +241,7 @@ uint32_t replayClock(uint32_t backendValue) {
 }
 
 uint32_t replayReportClock(uint32_t backendValue) {
-    return (playing || recordingRun) && haveReading ? lastReading : backendValue;
+    return reportLast && haveReading ? lastReading : backendValue;
 }
 
 bool replayGetMessage(Message* message, bool (*fetch)(Message*)) {
@@ -295,9 +298,15 @@ void replayAsked() {
 }
 
 void replayQuit() {
-    if (playing && divergence.empty() && !ended &&
-        (repeatLeft > 0 || current + 1 < play.events.size())) {
+    if (!playing || !divergence.empty() || ended) {
+        return;
+    }
+    if (repeatLeft > 0 || current + 1 < play.events.size()) {
         diverge("the game quits; the recording goes on");
+    } else if (used != event().deltaCount) {
+        diverge("the game reads the clock less often than it did");
+    } else {
+        ended = true; // the run quit where the recording did
     }
 }
 

@@ -1,5 +1,6 @@
 // Replays: a recorded run plays back to the same frames and state, and
 // --verify accepts a good replay and refuses a damaged or changed one.
+#include <csignal>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -222,4 +223,40 @@ TEST(ReplayPlayback, UsesItsOwnSavesAndLeavesThePlayersAlone) {
     EXPECT_EQ(game.file("b.json"), game.state);
     EXPECT_EQ(game.file("career.dat"), "132102210");
     EXPECT_FALSE(game.exists("settings.ini"));
+}
+
+// A run in a window (SDL's dummy drivers) on the real clock, so with uneven
+// frame times, left by SIGTERM: its replay, headless, ends in the same state.
+TEST(ReplayPlayback, AWindowRunOnTheRealClockReplaysHeadless) {
+    TempDir dir;
+    std::string folder = dir.path.string();
+    std::string record = dir / "window.vrp";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+        std::string state = dir / "window.json";
+        ::execl(VARLOX_EXE, VARLOX_EXE, "--game-dir", folder.c_str(), "--record", record.c_str(),
+                "--state", state.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::usleep(6000000); // past the intro (about 4 s), into the menu's frames
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::string text = readFile(record);
+    ASSERT_NE(text.find("\nexit "), std::string::npos) << "SIGTERM is a recorded message";
+    // The real clock: frames do not all take the same time.
+    EXPECT_NE(text.find("\nt 3"), std::string::npos);
+    harness::RunResult replay =
+        runGame("--headless --replay " + quote(record) + " --state " + quote(dir / "replay.json"));
+    ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+    EXPECT_EQ(readFile(dir / "replay.json"), readFile(dir / "window.json"));
+    EXPECT_EQ(harness::jsonInt(readFile(dir / "replay.json"), "quit"), 1);
+    Verdict v = verify(dir, record);
+    EXPECT_EQ(v.exitCode, 0) << v.errors;
 }

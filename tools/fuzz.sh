@@ -28,7 +28,7 @@ dir=$(cd "$dir" && pwd)
 # --- seeds ---
 seeds=$dir/seeds
 rm -rf "$seeds"
-mkdir -p "$seeds"/{fuzz_career,fuzz_settings,fuzz_settings_file,fuzz_bmp,fuzz_wav,fuzz_xm,fuzz_input}
+mkdir -p "$seeds"/{fuzz_career,fuzz_settings,fuzz_settings_file,fuzz_bmp,fuzz_wav,fuzz_xm,fuzz_input,fuzz_replay}
 # The game's own saves: a game whose options were changed (Settings, Sounds:
 # effects down, Return; Gameplay: sensitivity down twice, Return; Back; Exit,
 # which saves both files).
@@ -61,7 +61,8 @@ cat >"$game/in.txt" <<'INPUT'
 58 press A
 INPUT
 "$dir/varlox" --headless --ticks 120 --game-dir "$game" --input "$game/in.txt" \
-    >/dev/null 2>&1 || true
+    --record "$seeds/fuzz_replay/run.vrp" >/dev/null 2>&1 || true
+[ -f "$seeds/fuzz_replay/run.vrp" ] || { echo "fuzz.sh: the game wrote no replay to seed from" >&2; exit 1; }
 for name in career.dat settings.ini; do
     [ -f "$game/$name" ] || { echo "fuzz.sh: the game wrote no $name to seed from" >&2; exit 1; }
 done

@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 #include "menu/menu.h"
 #include "race/options.h"
+#include "race/sound.h"
 #include "save/save.h"
 #include "shell/shell.h"
 

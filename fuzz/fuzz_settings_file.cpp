@@ -13,6 +13,7 @@
 #include "menu/menu.h"
 #include "platform/backend.h"
 #include "race/options.h"
+#include "race/sound.h"
 #include "save/save.h"
 #include "shell/shell.h"
 

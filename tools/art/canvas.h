@@ -85,6 +85,8 @@ enum class Finish {
 Bitmap finish(const Canvas& c, Finish mode, bool dither = true);
 
 bool writeBmp(const std::string& path, const Bitmap& b);
-bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
+// RGB rows, or RGBA with channels 4.
+bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& pixels,
+              int channels = 3);
 bool readBmpRgb(const std::string& path, Bitmap* out); // for the contact sheets
 bool readPng(const std::string& path, Bitmap* out);    // for montages of screenshots

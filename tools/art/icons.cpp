@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <png.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,37 +36,19 @@ Canvas iconArt() {
 }
 
 bool writeRgbaPng(const std::string& path, const Canvas& c) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, uint32_t(c.w), uint32_t(c.h), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(c.w) * 4);
+    std::vector<uint8_t> rgba(size_t(c.w) * c.h * 4);
     auto byte = [](float v) { return uint8_t(std::lround(std::fmin(std::fmax(v, 0.0f), 255.0f))); };
     for (int y = 0; y < c.h; ++y) {
         for (int x = 0; x < c.w; ++x) {
             const Px& p = c.at(x, y);
-            uint8_t* o = &row[size_t(x) * 4];
+            uint8_t* o = &rgba[(size_t(y) * c.w + x) * 4];
             o[0] = p.a > 0.0f ? byte(p.r) : 0;
             o[1] = p.a > 0.0f ? byte(p.g) : 0;
             o[2] = p.a > 0.0f ? byte(p.b) : 0;
             o[3] = byte(p.a * 255.0f);
         }
-        png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(out) == 0;
+    return writePng(path, c.w, c.h, rgba, 4);
 }
 
 } // namespace

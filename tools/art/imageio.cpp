@@ -71,7 +71,8 @@ bool writeBmp(const std::string& path, const Bitmap& b) {
     return std::fclose(out) == 0 && ok;
 }
 
-bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& pixels,
+              int channels) {
     FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
         return false;
@@ -84,11 +85,12 @@ bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>&
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8,
+                 channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {
-        png_write_row(png, &rgb[size_t(y) * w * 3]);
+        png_write_row(png, &pixels[size_t(y) * w * channels]);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -18,31 +18,6 @@ namespace {
 constexpr int letterColumns = 20;
 constexpr char letterWord[] = "HOVERSHIP"; // nine capitals, read top to bottom
 
-struct PageRows {
-    int page;
-    int plates; // bit j: row j has a plate
-    int zones;  // bit j: row j has a pick zone
-};
-
-const PageRows pageRows[] = {
-    {MainMenu, 0x1F, 0x1F},        {PracticeMenu, 0x1F, 0x1F}, {CareerMenu, 0x1F, 0x1F},
-    {GameplayOptions, 0x1F, 0x1F}, {SettingsMenu, 0x17, 0x17}, {SoundOptions, 0x17, 0x17},
-    {TrackChoice, 0x12, 0x17},     {CareerResult, 0x10, 0x10},
-};
-
-PageRows rowsOf(int page) {
-    for (const PageRows& rows : pageRows) {
-        if (rows.page == page) {
-            // The small layout shows the reward page without its plate.
-            if (page == CareerResult && layout.layoutShift == 20) {
-                return PageRows{page, 0, rows.zones};
-            }
-            return rows;
-        }
-    }
-    return PageRows{page, 0, 0};
-}
-
 void fallingLetters() {
     for (int i = 0; i < letterColumns; ++i) {
         menu.letterY[i] += i % 15 + 7;
@@ -91,7 +66,9 @@ bool tapInRow(int j) {
 
 // Step 8: plates, ghosts of the page being left, and picking.
 void drawButtons() {
-    const PageRows rows = rowsOf(menu.menuPage);
+    const MenuPageDef& page = menuPageDef(menu.menuPage);
+    // The small layout shows a bare page (the reward page) without its plates.
+    const int plates = page.bareOnSmallLayout && layout.layoutShift == 20 ? 0 : page.plates;
     int n = menu.buttonSlideFrames;
     for (int j = 0; j < 5; ++j) {
         if (n == 0) {
@@ -108,14 +85,14 @@ void drawButtons() {
             n -= 1;
             menu.buttonSlideFrames = n;
         }
-        if ((rows.plates >> j & 1) != 0) {
+        if ((plates >> j & 1) != 0) {
             blitBlend(backBuffer, layout.centerX - 70, rowY(j), 140, 24, bitmap(bmpMenuPlate),
                       3 * n + 25, colourKey, 0, 0);
             if (n == 0) {
                 menu.plateSlide[j] = 1 + gameRand() % 5;
             }
         }
-        if ((rows.zones >> j & 1) != 0 && (menu.digitShortcut == j + 2 || tapInRow(j))) {
+        if ((page.zones >> j & 1) != 0 && (menu.digitShortcut == j + 2 || tapInRow(j))) {
             menu.pendingActivation = 1;
             menu.menuCursor = j;
             playEffect(sndMenu);
@@ -136,19 +113,6 @@ void shadeBand(int y, int h) {
     }
 }
 
-bool showsHighlight() {
-    switch (menu.menuPage) {
-    case AboutPage:
-    case ShipSelect:
-    case Garage:
-        return false;
-    case CareerResult:
-        return layout.layoutShift != 20;
-    default:
-        return true;
-    }
-}
-
 } // namespace
 
 int rowY(int j) {
@@ -159,13 +123,16 @@ int rowY(int j) {
 }
 
 void drawMenuFrame() {
+    const MenuPageDef& page = menuPageDef(menu.menuPage);
     drawBackground();
     drawButtons();
-    if (menu.menuPage != AboutPage) {
+    if (page.helpShade) {
         shadeBand(helpY(0) - 3, helpY(1) - helpY(0) + 19);
     }
-    drawPageUnderlay();
-    if (showsHighlight()) {
+    if (page.underlay != nullptr) {
+        page.underlay();
+    }
+    if (page.highlight && !(page.bareOnSmallLayout && layout.layoutShift == 20)) {
         blitBlend(backBuffer, layout.centerX - 71, rowY(menu.menuCursor) - 1, 142, 26,
                   bitmap(bmpMenuHighlight), 25, colourKey, 0, 0);
     }

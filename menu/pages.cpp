@@ -1,5 +1,5 @@
-// Page contents: item texts and help lines of the list pages, the option
-// values of the settings pages, and the credits.
+// Page contents: item texts and help lines from the page's row, the option
+// values of the settings pages, the career page's help and the credits.
 #include <cstdio>
 
 #include "audio/audio.h"
@@ -13,66 +13,18 @@
 
 namespace {
 
-struct PageText {
-    int page;
-    const char* items[5];
-    const char* help1[5];
-    const char* help2[5];
-};
-
-// Items drawn by the page itself (option values) are null here.
-const PageText pageTexts[] = {
-    {MainMenu,
-     {"Practice", "Career", "Settings", "About", "Exit"},
-     {"Train yourself on", "Surpass yourself", "Set the sound volume", "About the team",
-      "Return to"},
-     // The handheld named its own system here.
-     {"the unlocked tracks", "and become the best!", "and other settings", "who made this game",
-      "the desktop"}},
-    {PracticeMenu,
-     {"Normal race", "Infinite race", "Pursuit", "Select ship", "Back"},
-     {"Choose your track,", "How many time", "Put 300 meters", "Select the ship you",
-      "Return to the"},
-     {"and race!", "will you resist ?", "between you and him", "want to race with", "main menu"}},
-    {CareerMenu,
-     {"Championships", "Single race", "Single pursuit", "Garage", "Back"},
-     {nullptr, "In this mode you", "In this mode you", "Choose your ship", "Return to the"},
-     {nullptr, "can win a lot!", "can win a lot!", "and set up items", "main menu"}},
-    {SettingsMenu,
-     {"Sounds...", "Gameplay...", "Controls...", nullptr, "Back"},
-     {"Sound effects", "Gameplay", "Set the", nullptr, "Return to the"},
-     {"and music", "Options", "controls", nullptr, "main menu"}},
-    {SoundOptions,
-     {nullptr, nullptr, nullptr, nullptr, "Back"},
-     {"Sound effects", "Music", "Better framerate", nullptr, "Return to the"},
-     {"volume", "volume", "if disabled", nullptr, "config menu"}},
-    {GameplayOptions,
-     {nullptr, nullptr, nullptr, nullptr, "Back"},
-     {"Sensitivity", "Difficulty", "Collisions", "Automatic", "Return to the"},
-     {"of Right and Left", "level", "betweens ships", "acceleration", "main menu"}},
-};
-
-const PageText* textOf(int page) {
-    for (const PageText& text : pageTexts) {
-        if (text.page == page) {
-            return &text;
-        }
-    }
-    return nullptr;
-}
-
-void drawListPage(const PageText& text) {
+void drawListPage(const MenuPageDef& page) {
     for (int j = 0; j < 5; ++j) {
-        if (text.items[j] != nullptr) {
-            centredText(itemY(j), text.items[j]);
+        if (page.items[j] != nullptr) {
+            centredText(itemY(j), page.items[j]);
         }
     }
     if (menu.menuCursor >= 0 && menu.menuCursor < 5) {
-        if (text.help1[menu.menuCursor] != nullptr) {
-            centredText(helpY(0), text.help1[menu.menuCursor]);
+        if (page.help1[menu.menuCursor] != nullptr) {
+            centredText(helpY(0), page.help1[menu.menuCursor]);
         }
-        if (text.help2[menu.menuCursor] != nullptr) {
-            centredText(helpY(1), text.help2[menu.menuCursor]);
+        if (page.help2[menu.menuCursor] != nullptr) {
+            centredText(helpY(1), page.help2[menu.menuCursor]);
         }
     }
 }
@@ -86,6 +38,8 @@ void valueBar(int row, int w, int sx) {
 const char* checkbox(int flag, const char* on, const char* off) {
     return flag == 1 ? on : off;
 }
+
+} // namespace
 
 void drawSoundOptions() {
     drawText(layout.centerX - 30, itemY(0), "Sound", 1, 255, 255, 255);
@@ -139,8 +93,6 @@ void drawAbout() {
     centredText(219 - shift, "Thanks for playing!");
 }
 
-} // namespace
-
 int helpY(int line) {
     const int base = line == 0 ? 243 : 258;
     if (layout.layoutShift != 20) {
@@ -163,36 +115,9 @@ const char* countText(int n) {
 }
 
 void drawPageContent() {
-    const PageText* text = textOf(menu.menuPage);
-    if (text != nullptr) {
-        drawListPage(*text);
-    }
-    switch (menu.menuPage) {
-    case CareerMenu:
-        drawCareerHelp();
-        break;
-    case SoundOptions:
-        drawSoundOptions();
-        break;
-    case GameplayOptions:
-        drawGameplayOptions();
-        break;
-    case AboutPage:
-        drawAbout();
-        break;
-    case ShipSelect:
-        drawShipPage(false);
-        break;
-    case Garage:
-        drawShipPage(true);
-        break;
-    case TrackChoice:
-        drawTrackChoice();
-        break;
-    case CareerResult:
-        drawCareerResult();
-        break;
-    default:
-        break;
+    const MenuPageDef& page = menuPageDef(menu.menuPage);
+    drawListPage(page);
+    if (page.draw != nullptr) {
+        page.draw();
     }
 }

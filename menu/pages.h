@@ -14,11 +14,14 @@ void centredText(int y, const char* text);
 // n as decimal text; numberText's constant strings where it has them.
 const char* countText(int n);
 
-// Step 9 of the frame: the panel under the highlight bar (reward page).
-void drawPageUnderlay();
-// Step 11: items, help lines and what the page shows.
+// Step 11 of the frame: the page's texts, then what the page draws itself.
 void drawPageContent();
-// Content of the ship pages, the track choice and the reward page.
+// What the pages draw themselves (the draw and underlay of their rows).
+void drawAbout();
+void drawCareerHelp();
+void drawSoundOptions();
+void drawGameplayOptions();
 void drawShipPage(bool garage);
 void drawTrackChoice();
 void drawCareerResult();
+void drawCareerResultPanel(); // under the highlight bar

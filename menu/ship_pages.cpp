@@ -42,10 +42,7 @@ void shipFigures(int x, int firstY) {
 
 } // namespace
 
-void drawPageUnderlay() {
-    if (menu.menuPage != CareerResult) {
-        return;
-    }
+void drawCareerResultPanel() {
     const int l = layout.layoutShift;
     blitBlend(backBuffer, layout.centerX - 88, 63 - l, 176, 40, bitmap(bmpRewardPanel), 25, 0xFFFF,
               0, 0);

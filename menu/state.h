@@ -2,6 +2,8 @@
 // global instance, `menu`. Data only; the menu calls are in menu/menu.h.
 #pragma once
 
+#include <cstdint>
+
 enum MenuPage : int {
     MainMenu = 0,
     PracticeMenu = 1,
@@ -23,6 +25,11 @@ struct MenuState {
     int menuCursor = 0;
     int captureKeys = 0;
     int captureIndex = 7;
+    // The keys a capture started from, kept should it not finish.
+    int16_t keysBeforeCapture[7] = {};
+    // The last key pressed was a pad key: a race started with it needs no
+    // capture, the pad's own layout plays it.
+    int lastKeyFromPad = 0;
     int pendingActivation = 0;
     int buttonSlideFrames = 0;
     // Per row: speed 1..5 of the row's two ghosts at the next page switch, 1000 none.

@@ -115,7 +115,7 @@ void startRace(int type, int seed, int length, int environmentChoice) {
     race.missileHitFrames = 0;
     race.raceMissiles = 1;
     race.raceStarted = 0;
-    chooseMusic();
+    chooseRaceMusic();
     race.pilotBase = gameRand() % 23;
     race.curveRate = 0;
     race.roadHeading = 0;

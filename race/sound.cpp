@@ -61,22 +61,6 @@ int loadEffect(const Effect& effect) {
     return loaded;
 }
 
-// The module for a menu page, and its volume; null for pages without music.
-const char* menuModule(int page, unsigned* volume) {
-    switch (page) {
-    case MainMenu:
-    case PracticeMenu:
-        *volume = 32;
-        return "\\Musics\\mainmenu.tkm";
-    case CareerMenu:
-    case CareerResult:
-        *volume = 64;
-        return "\\Musics\\menucareer.tkm";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
 
 int playEffect(hssSound& sound) {
@@ -106,25 +90,12 @@ void loadSoundEffects() {
     }
 }
 
-void chooseMusic() {
+void chooseRaceMusic() {
     speaker.stopMusics();
-    if (menu.introPending != 0) {
+    if (menu.introPending != 0 || menu.inMenus == 1) {
         return;
     }
-    if (menu.inMenus == 1) {
-        unsigned volume = 32;
-        const char* module = menuModule(menu.menuPage, &volume);
-        if (module == nullptr) {
-            return;
-        }
-        music.load(module);
-        music.loop(true);
-        music.volume(32);
-        if (volume != 32) {
-            music.volume(volume);
-        }
-        speaker.playMusic(&music, playFlags);
-    } else if (inGameMusic == 1) {
+    if (inGameMusic == 1) {
         // Loaded now, started by the race clock at second 1.
         char module[32];
         std::snprintf(module, sizeof(module), "\\Musics\\course%d.tkm", gameRand() % 9 + 1);
@@ -132,6 +103,16 @@ void chooseMusic() {
         music.loop(true);
         music.volume(32);
     }
+}
+
+void playMenuMusic(const char* module, unsigned volume) {
+    music.load(module);
+    music.loop(true);
+    music.volume(32);
+    if (volume != 32) {
+        music.volume(volume);
+    }
+    speaker.playMusic(&music, playFlags);
 }
 
 void volumeStep(int which, int direction) {

@@ -20,8 +20,12 @@ int playEffect(hssSound& sound);
 // Start-up: open the output and load the effects.
 void openSoundOutput();
 void loadSoundEffects();
-// Stops the music, then picks (and in the menus starts) the module.
-void chooseMusic();
+// Stops the music; in a race (intro over, menus off) with in-game music on,
+// loads a course module, which the race clock starts at second 1. The menus
+// choose their own music (chooseMusic, menu/menu.h) through playMenuMusic.
+void chooseRaceMusic();
+// Loads, loops and starts a menu module at volume (set after 32).
+void playMenuMusic(const char* module, unsigned volume);
 // which: 0 effects, 1 music; direction +1 or -1.
 void volumeStep(int which, int direction);
 // Race setup: reload, loop and play the engine sound; remember its voice.

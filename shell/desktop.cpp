@@ -5,6 +5,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
+#include "menu/menu.h"
 #include "menu/state.h"
 #include "race/options.h"
 #include "shell/shell.h"
@@ -60,7 +61,7 @@ void togglePause() {
 // half a set of keys: the keys from before it are kept instead.
 void leaveGame() {
     if (menu.captureKeys != 0) {
-        std::memcpy(options.keyBindings, shell.keysBeforeCapture, sizeof options.keyBindings);
+        std::memcpy(options.keyBindings, menu.keysBeforeCapture, sizeof options.keyBindings);
         menu.captureKeys = 0;
         menu.captureIndex = 7;
     }
@@ -71,10 +72,6 @@ void leaveGame() {
 }
 
 } // namespace
-
-void rememberBindingsBeforeCapture() {
-    std::memcpy(shell.keysBeforeCapture, options.keyBindings, sizeof options.keyBindings);
-}
 
 bool desktopMessage(const Message& message) {
     if (platformQuitRequested()) {

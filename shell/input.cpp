@@ -80,25 +80,6 @@ void raceKeyDown(int k) {
     strayKey();
 }
 
-void shipPageTap(int x, int y) {
-    const int leaveTo = menu.menuPage == ShipSelect ? PracticeMenu : CareerMenu;
-    if (y >= 100 && y <= 160 && (x < 82 || x > 159)) {
-        playEffect(sndMenu);
-        menu.menuCursor = 4;
-        career.shipIndex += x < 82 ? -1 : 1;
-        if (career.shipIndex < 1) {
-            career.shipIndex = 6;
-        } else if (career.shipIndex > 6) {
-            career.shipIndex = 1;
-        }
-    } else if (!(y >= 100 && y <= 160 && (x == 82 || x == 159))) {
-        goToPage(leaveTo, 0);
-    }
-    menu.tapX = 0;
-    menu.tapY = 0;
-    menu.tapUnseen = 0;
-}
-
 } // namespace
 
 void steerPlayer(int left, int right) {
@@ -161,15 +142,6 @@ void raceActionUp(int action) {
     }
 }
 
-void startCapture() {
-    rememberBindingsBeforeCapture();
-    for (int i = 0; i < bindingCount; ++i) {
-        options.keyBindings[i] = Unbound;
-    }
-    menu.captureIndex = 0;
-    menu.captureKeys = 1;
-}
-
 void keyDownMessage(int k) {
     // Any press but a stray one in a race restarts the stray-key count,
     // the ignored keys included. The pad's keys are never stray: unbound,
@@ -181,7 +153,7 @@ void keyDownMessage(int k) {
     if (ignoredKey(k)) {
         return;
     }
-    shell.lastKeyFromPad = isPadKey(k) ? 1 : 0;
+    menu.lastKeyFromPad = isPadKey(k) ? 1 : 0;
     if (menu.captureKeys != 0) {
         captureKey(k);
     } else if (isPadKey(k) && (menu.inMenus != 0 || !boundToAny(k))) {
@@ -237,17 +209,9 @@ void stylusUpMessage(int x, int y) {
         race.turnRightHeld[1] = 0;
         return;
     }
-    if (menu.menuPage == AboutPage) {
-        // The band along the top of the credits: the hidden items switch.
-        if (y < 30 && x > 30 && x < 210) {
-            options.unlimitedItems = options.unlimitedItems != 0 ? 0 : 1;
-            career.shipsUnlocked = 6;
-            playEffect(sndExplosion);
-        }
-        goToPage(MainMenu, 0);
-        menu.tapX = 0;
-        menu.tapY = 0;
-    } else if (menu.menuPage == ShipSelect || menu.menuPage == Garage) {
-        shipPageTap(x, y);
+    // Pages with their own tap handling; the others pick in the menu frame.
+    const MenuPageDef& page = menuPageDef(menu.menuPage);
+    if (page.tap != nullptr) {
+        page.tap(x, y);
     }
 }

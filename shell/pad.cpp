@@ -92,10 +92,6 @@ void padKeyDown(int key) {
     }
 }
 
-bool padPlayer() {
-    return shell.lastKeyFromPad != 0;
-}
-
 void padKeyUp(int key) {
     int action = padRaceAction(key);
     if (action >= 0) {

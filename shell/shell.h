@@ -11,14 +11,12 @@ int windowProc(const Message& message); // the window procedure; returns 0
 int programEntry();                     // runs the game; returns the quit code
 void startUp();
 void playIntro();
-void exitGame();
 void runTick();
 // A race frame's timing step: frameMs (at most largestFrameMs) and
 // msIntoSecond from the tick count.
 void measureRaceFrame();
 
 // Input (keys, capture, stylus).
-void startCapture();
 void keyDownMessage(int key);
 void keyUpMessage(int key);
 void stylusDownMessage(int x, int y);
@@ -35,9 +33,6 @@ void steerPlayer(int left, int right); // an exploding ship does not steer
 // The race action of a pad key in the pad's own layout; -1 none.
 int padRaceAction(int key);
 void padKeyDown(int key); // an unbound pad key, outside the capture screen
-// True when the last key pressed came from the pad: a race started with it
-// needs no key capture first, the pad's own layout plays it.
-bool padPlayer();
 void padKeyUp(int key);
 void padStickMessage(int x);
 void padSteerFrame();
@@ -46,9 +41,6 @@ bool padResumesPause(const Message& message);
 
 // Menu commands: what a key does while the menus run.
 void menuKeyDown(int key);
-// A race begins from a menu item: the menus stop, a game without a Fire key
-// asks for the seven keys first (unless the pad plays it), then startRace.
-void startRaceFromMenu(int type, int seed, int length, int environmentChoice);
 
 // Desktop additions: the Exit path for every way out, Esc, pause.
 // Handles MsgExit and MsgFocus before the message conversions; true when done.
@@ -56,8 +48,6 @@ bool desktopMessage(const Message& message);
 // True for what a paused race ignores (presses, stylus, ticks).
 bool pausedDrops(const Message& message);
 void desktopKeyDown(int key); // a DesktopKey
-// startCapture keeps the keys it clears, for a capture left unfinished.
-void rememberBindingsBeforeCapture();
 // Esc in the menus: leaves the page as its item 4 does; on TrackChoice it
 // goes back, on MainMenu it moves the cursor to Exit.
 void menuEscape();

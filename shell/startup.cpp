@@ -171,20 +171,6 @@ void playIntro() {
     platformSleep(1000);
 }
 
-void exitGame() {
-    speaker.stopMusics();
-    clearBackBuffer();
-    blitBlend(backBuffer, layout.centerX - 88, layout.layoutShift == 20 ? 42 : 92, 176, 135,
-              bitmap(bmpExitPicture), 0, 0xFFFF, 0, 0);
-    presentFrame();
-    saveCareer();
-    saveSettings();
-    platformSleep(500);
-    platformCloseDisplay();
-    platformCloseInput();
-    platformPostQuit(0);
-}
-
 int programEntry() {
     platformSetStateWriter(writeStateJson);
     platformSetResultWriter(writeResultLine);

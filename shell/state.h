@@ -16,16 +16,14 @@ struct ShellState {
     int strayKeyReset = 0;
     int stylusDownX = 0;
     // Desktop additions: 0 running, 1 paused with P or Esc, 2 by losing the
-    // focus; the keys a capture started from, kept should it not finish.
+    // focus.
     int racePaused = 0;
-    int16_t keysBeforeCapture[7] = {};
     // The gamepad's stick across as last heard, and its steering: the share
     // of frames that turn follows the push, kept by an error accumulator.
     int padStickX = 0;
     int padSteering = 0;  // 1 while the stick steers
     int padSteerSide = 0; // -1 left, 1 right
     int padSteerError = 0;
-    int lastKeyFromPad = 0; // the last key pressed was a pad key
 };
 
 extern ShellState shell;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/audio.h"
+#include "menu/menu.h"
 #include "menu/state.h"
 #include "race/simulation.h"
 #include "race/sound.h"

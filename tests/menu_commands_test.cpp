@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
+#include "menu/menu.h"
 #include "menu/state.h"
 #include "race/career.h"
 #include "race/options.h"
@@ -271,6 +272,30 @@ TEST_F(MenuKeys, VolumeStepsStopAtZeroAndSixtyFour) {
         }
         EXPECT_EQ(volume(), 64u);
     }
+}
+
+// The page table: every page has one row, found by its id; an id without a
+// row (the value before the first page switch) shows an empty page whose keys
+// only move the cursor.
+TEST_F(MenuKeys, EveryPageHasOneRowAndAPageWithoutOneDoesNothing) {
+    const int ids[] = {MainMenu,     PracticeMenu,    AboutPage,  CareerMenu,
+                       SettingsMenu, CareerResult,    ShipSelect, Garage,
+                       SoundOptions, GameplayOptions, TrackChoice};
+    for (int id : ids) {
+        EXPECT_EQ(menuPageDef(id).id, id) << "page " << id << " has no row";
+    }
+    for (int i = 0; i < menuPageCount(); ++i) {
+        const MenuPageDef& row = menuPageAt(i);
+        EXPECT_EQ(&menuPageDef(row.id), &row) << "page " << row.id << " has a second row";
+    }
+    on(87, 2);
+    for (int key : {shell.keyA, shell.keyLeft, shell.keyRight, 0x86}) {
+        menuKeyDown(key);
+        EXPECT_EQ(menu.menuPage, 87);
+        EXPECT_EQ(menu.menuCursor, 2);
+    }
+    menuKeyDown(shell.keyDown);
+    EXPECT_EQ(menu.menuCursor, 3);
 }
 
 } // namespace

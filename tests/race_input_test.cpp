@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "menu/menu.h"
 #include "menu/state.h"
 #include "race/career.h"
 #include "race/options.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "menu/menu.h"
 #include "menu/state.h"
 #include "platform/backend.h"
 #include "platform/options.h"

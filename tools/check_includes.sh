@@ -7,41 +7,49 @@
 #
 # Known exceptions, one "file header" pair a line: a race starts from a menu
 # page and keeps what it needs to know of it (fromCareer, the championship
-# test), and the music follows the page; both read the page state, which is
-# data only (menu/state.h), and call nothing above them.
+# test), and the race music waits for the intro and stays off in the menus;
+# both read the menu state, which is data only (menu/state.h), and call
+# nothing above them.
 allowed="race/setup.cpp menu/state.h
 race/sound.cpp menu/state.h"
 # Usage: tools/check_includes.sh [SOURCE_ROOT]
 root=${1:-$(dirname "$0")/..}
-level() {
+# The layer of a folder in $level (-1: not a game folder). No subshells: the
+# check runs over every include of the tree.
+layerOf() {
     case $1 in
-    platform) echo 0 ;;
-    gfx | audio) echo 1 ;;
-    race) echo 2 ;;
-    save | render | menu) echo 3 ;;
-    shell) echo 4 ;;
-    *) echo -1 ;;
+    platform) level=0 ;;
+    gfx | audio) level=1 ;;
+    race) level=2 ;;
+    save | render | menu) level=3 ;;
+    shell) level=4 ;;
+    *) level=-1 ;;
     esac
 }
+pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"'
 status=0
 for dir in platform gfx audio race save render menu shell; do
-    own=$(level $dir)
+    layerOf "$dir"
+    own=$level
     for file in "$root/$dir"/*.h "$root/$dir"/*.cpp; do
         [ -f "$file" ] || continue
-        case "$dir/$(basename "$file")" in
+        name="$dir/${file##*/}"
+        case "$name" in
         platform/main.cpp | platform/web_main.cpp) continue ;;
         esac
+        number=0
         while IFS= read -r line; do
-            number=${line%%:*}
-            header=$(sed -E 's/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$line")
+            number=$((number + 1))
+            [[ $line =~ $pattern ]] || continue
+            header=${BASH_REMATCH[1]}
             target=${header%%/*}
             [ "$target" = "$header" ] && continue
-            other=$(level "$target")
-            if [ "$other" -gt "$own" ] && ! grep -qxF "$dir/$(basename "$file") $header" <<<"$allowed"; then
-                echo "$dir/$(basename "$file"):$number: includes $header from a layer above $dir/"
+            layerOf "$target"
+            if [ "$level" -gt "$own" ] && [[ $'\n'"$allowed"$'\n' != *$'\n'"$name $header"$'\n'* ]]; then
+                echo "$name:$number: includes $header from a layer above $dir/"
                 status=1
             fi
-        done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
+        done <"$file"
     done
 done
 exit $status

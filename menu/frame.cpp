@@ -103,7 +103,7 @@ void drawButtons() {
 }
 
 // A dark translucent band across the screen (the checkpoint board's dark
-// plate, 241, at the result panel's blend) that quiets the falling letters
+// plate at the result panel's blend) that quiets the falling letters
 // behind help lines and prompts. Kept clear of the bottom bars.
 void shadeBand(int y, int h) {
     const int end = std::min(y + h, layout.screenHeight - 36);

@@ -81,7 +81,7 @@ void drawTrackChoice() {
     drawText(layout.centerX, itemY(1), trackName(menu.trackChoice), 1, grey, grey, grey);
     const int upY = static_cast<int>(74 - 0.8 * l - k);
     const int downY = static_cast<int>((l == 20 ? 130 : 140) - 0.8 * l - k);
-    // Light plates (237, at the result panel's blend) so the navy arrows stand
+    // Light plates (the board's, at the result panel's blend) so the navy arrows stand
     // out from the blue background.
     for (int y : {upY, downY}) {
         blitBlend(backBuffer, layout.centerX - 27, y - 2, 54, 20, bitmap(bmpLightPlate), 25, 0xFFFF,

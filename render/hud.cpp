@@ -58,8 +58,6 @@ void gap(int k, int x, int y) {
 // The board's plates: translucent panels drawn with the result panel's blend
 // (a quarter of the scene showing through), light behind the black names and
 // dark behind the white gaps, so both read over any sky or tunnel ceiling.
-constexpr int lightPlate = bmpLightPlate;
-constexpr int darkPlate = bmpDarkPlate;
 constexpr int platePercent = 25;
 
 void plate(int number, int x, int y, int w, int h) {
@@ -79,13 +77,13 @@ int textWidth(const char* text) {
 void checkpointBoard() {
     const bool blinkOn = race.msIntoSecond % 500 < 250;
     if (!compact()) {
-        plate(lightPlate, 22, 3, textWidth("CHECK POINT") + 6, 16);
+        plate(bmpLightPlate, 22, 3, textWidth("CHECK POINT") + 6, 16);
         for (int k = 1; k <= 5; ++k) {
             if (race.passOrder[k] != 6) {
                 const int r = 15 * race.passOrder[k] + 20;
-                plate(lightPlate, 2, r - 1, 85, 15);
+                plate(bmpLightPlate, 2, r - 1, 85, 15);
                 if (k != 1) {
-                    plate(darkPlate, 87, r - 1, 66, 15);
+                    plate(bmpDarkPlate, 87, r - 1, 66, 15);
                 }
             }
         }
@@ -104,11 +102,11 @@ void checkpointBoard() {
         return;
     }
     const int titleWidth = textWidth("CHECK POINT");
-    plate(lightPlate, layout.centerX - titleWidth / 2 - 4, 3, titleWidth + 8, 16);
+    plate(bmpLightPlate, layout.centerX - titleWidth / 2 - 4, 3, titleWidth + 8, 16);
     if (race.passOrder[1] != 6) {
-        plate(lightPlate, 29, 33, textWidth("TIME") + 6, 16);
+        plate(bmpLightPlate, 29, 33, textWidth("TIME") + 6, 16);
     }
-    plate(darkPlate, 80, 33, 66, 16);
+    plate(bmpDarkPlate, 80, 33, 66, 16);
     drawText(layout.centerX, 5, "CHECK POINT", 1, 0, 0, 0);
     if (race.passOrder[1] != 6) {
         drawText(32, 35, "TIME", 0, 0, 0, 0);

@@ -1,5 +1,6 @@
 // Pictures the game loads (or lists) but never draws, and the two resident
-// pictures our checkpoint board borrows as its plates (237 light, 241 dark).
+// pictures our checkpoint board borrows as its plates (bmpLightPlate,
+// bmpDarkPlate).
 // The others keep their sizes and the game's style so the set stays complete.
 #include "art.h"
 

@@ -22,89 +22,26 @@
 #include "race/race.h"
 #include "race/simulation.h"
 #include "render/render.h"
+#include "tests/race_view_fixture.h"
 
 namespace {
 
-struct Device {
-    const char* name;
-    int graphicsLayout;
-    int width, height, viewBottom, centerX, shift;
-};
-const Device devices[] = {
-    {"240x320", 0, 240, 320, 256, 120, 0},
-    {"176x220", 1, 176, 220, 219, 88, 20},
-};
+using raceview::Device;
+using raceview::devices;
+using raceview::environmentNames;
+using raceview::luminanceOf;
+using raceview::pixel;
 
-const char* const environmentNames[] = {"Ornixan",  "Dakhonhill", "Sulfonys", "Zeroxan",
-                                        "Midwest",  "Zone 528",   "Scifloor", "The Earth",
-                                        "Salthiem", "Winter Park"};
 // The segment style that makes a tunnel, or -1 where there are none.
 const int tunnelStyle[] = {-1, 1, -1, 1, -1, 2, 1, -1, 1, -1};
-
-uint16_t& pixel(int x, int y) {
-    return backBuffer.pixels[static_cast<intptr_t>(x) * backBuffer.xStep +
-                             static_cast<intptr_t>(y) * backBuffer.yStep];
-}
-
-double linear(int channel8) {
-    const double c = channel8 / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminanceOf(uint16_t p) {
-    auto expand = [](int v5) { return (v5 << 3) | (v5 >> 2); };
-    const int r = expand((p >> 11) & 31), g = expand((p >> 6) & 31), b = expand(p & 31);
-    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
 
 double contrast(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 // The game's race set-up with every bitmap loaded, on one layout.
-class Legibility : public ::testing::Test {
+class Legibility : public raceview::RealBitmaps {
   protected:
-    Image* saved[344] = {};
-    std::vector<Image*> mine;
-
-    void SetUp() override {
-        for (int i = 0; i < 344; ++i) {
-            saved[i] = residentImages[i];
-        }
-    }
-    void TearDown() override {
-        for (int i = 0; i < 344; ++i) {
-            residentImages[i] = saved[i];
-        }
-        for (Image* image : mine) {
-            freeImage(image);
-        }
-    }
-
-    void useDevice(const Device& d) {
-        ASSERT_TRUE(platformUseDevice(d.name));
-        initSurfaces();
-        initGraphics(d.graphicsLayout);
-        layout.screenWidth = d.width;
-        layout.screenHeight = d.height;
-        layout.viewBottom = d.viewBottom;
-        layout.centerX = d.centerX;
-        layout.layoutShift = d.shift;
-        layout.rawFrameBuffer = 0;
-        ASSERT_EQ(allocSurfaceBuffer(backBuffer), 1);
-        ASSERT_EQ(allocSurfaceBuffer(backdrop), 1);
-        colourKey = packColour(backBuffer, 0x800080);
-        buildRenderTables();
-        for (int id = 157; id < 344; ++id) {
-            residentImages[id] = loadImage(backBuffer, id);
-            if (residentImages[id] != nullptr) {
-                mine.push_back(residentImages[id]);
-            }
-        }
-        ASSERT_NE(residentImages[157], nullptr);
-        blit(backdrop, 0, 0, d.width, d.height, residentImages[157], 0, 0);
-    }
-
     // A normal race in `environment` with all five ships past a checkpoint,
     // the clock at `second` (negative: the countdown); tunnel: every visible
     // segment a tunnel segment.

@@ -1,8 +1,9 @@
 // Ground, verge and wall textures. Flat verges are read one row per road row
 // (rows run along the road, columns across the screen at 1:1, so they carry
 // no vertical streaks); walls are read one column per road row (columns run
-// along the road, rows up the wall). A light and a dark half per segment give
-// the sides the same sense of speed as the road.
+// along the road, rows up the wall, the last rows where the wall stands on
+// the road). A light and a dark half per segment, strong enough to see from
+// the cockpit, give the sides the same sense of speed as the road.
 #include "art.h"
 
 #include <cmath>
@@ -58,10 +59,24 @@ void softRoadEdge(Canvas& c, Col edge) {
     }
 }
 
+// A wall's last rows stand on the road: they shade into the road's edge
+// colour, so the row-by-row steps where wall meets road read as a soft
+// border instead of a saw-tooth.
+void wallFoot(Canvas& c, Col road, float weight) {
+    for (int y = c.h - 7; y < c.h; ++y) {
+        const float t = float(y - (c.h - 8)) / 7.0f;
+        for (int x = 0; x < c.w; ++x) {
+            c.put(x, y, road, weight * t);
+        }
+    }
+}
+
 // Harvested stubble in furrows running along the road (columns): straw-gold
-// ridges and brown earth between, every furrow 10 columns wide. As Midwest's
-// verge the furrows run beside the road; as Winter Park's walls the columns
-// follow the road, so the furrows pass by as bands of straw bales.
+// ridges and brown earth between, every furrow 10 columns wide, in strips of
+// 50 columns lighter and darker, and the pale swath the harvester left at
+// the head of every segment (rows). Midwest reads the rows along its verges
+// and sees a field with its swaths streaming past; Winter Park reads the
+// columns along its banks and sees bales in blocks with a pale frosted top.
 void stubble(Canvas& c, uint32_t seed) {
     noiseFill(c, hex(0xD8B868), hex(0xA07A38), 40, 5, seed, 2.0f);
     for (int y = 0; y < c.h; ++y) {
@@ -73,6 +88,15 @@ void stubble(Canvas& c, uint32_t seed) {
     }
     speckle(c, hex(0xF0DCA0), 0.04f, 0.7f, seed + 1);
     speckle(c, hex(0xB0421E), 0.01f, 0.8f, seed + 2); // fallen leaves
+    columnBands(c, 0.3f);
+    // The swath: pale bleached straw, an uneven edge, its first rows lightest.
+    for (int x = 0; x < c.w; ++x) {
+        const float edge = 9.0f + 3.0f * fbm(float(x), 0.0f, c.w, c.h, 50, 1, 3, seed + 3);
+        for (int y = 0; y < c.h; ++y) {
+            const float a = 0.7f * (1.0f - smooth(edge - 3.0f, edge, float(y)));
+            c.put(x, y, hex(0xEEE2BC), a);
+        }
+    }
 }
 
 // Stone blocks in courses; columns along the road, rows up the wall.
@@ -169,31 +193,35 @@ Bitmap makeGround(int number, int w, int h) {
     switch (number) {
     case bmpGround: // grass and earth: raised verges, terraces, The Earth's banks
         grass(c, seed);
-        segmentBands(c, 0.07f);
+        // Mown in a chequer: stripes across the road where it is a flat
+        // verge, stripes along the road where it stands as a bank.
+        segmentBands(c, 0.18f);
+        columnBands(c, 0.2f);
         break;
     case bmpVergeOrnixan: // Ornixan: dark teal crystal plain
         noiseFill(c, hex(0x25585E), hex(0x142E3A), 30, 5, seed, 2.2f);
         speckle(c, hex(0x3A2E5A), 0.05f, 0.7f, seed + 2);
         speckle(c, hex(0x90F4EC), 0.008f, 0.9f, seed + 1);
-        segmentBands(c, 0.14f);
+        segmentBands(c, 0.3f);
         softRoadEdge(c, hex(0x161824));
         break;
     case bmpVergeSulfonys: // Sulfonys: sulphur crust with ochre patches and vents
         noiseFill(c, hex(0xE0C038), hex(0xA87A20), 30, 5, seed, 2.4f);
         speckle(c, hex(0xFAEC7A), 0.04f, 0.7f, seed + 1);
         speckle(c, hex(0x6A4A18), 0.015f, 0.8f, seed + 2);
-        segmentBands(c, 0.12f);
+        segmentBands(c, 0.2f);
         softRoadEdge(c, hex(0xB83A22));
         break;
-    case bmpVergeMidwest: // straw stubble in furrows: Midwest's autumn fields, Winter Park's bale
-                          // banks
+    case bmpVergeMidwest: // stubble in furrows: Midwest's autumn fields, Winter Park's snowy bales
         stubble(c, seed);
-        segmentBands(c, 0.1f);
+        segmentBands(c, 0.16f);
+        wallFoot(c, hex(0x42424A), 0.65f); // as dark as Winter Park's icy kerb
         softRoadEdge(c, hex(0x8A7A5E));
         break;
     case bmpBarrier: // grey stone blocks: barrier, Zeroxan lower wall, portal faces
         blocks(c, hex(0x948C80), hex(0x443E38), 25, 20, seed);
-        columnBands(c, 0.1f);
+        columnBands(c, 0.3f);
+        wallFoot(c, hex(0x2B2B2D), 0.7f); // Dakhonhill's and Zeroxan's asphalt
         break;
     case bmpBarrierSalthiem: // Salthiem: white salt-stone barrier
         blocks(c, hex(0xEAE2DC), hex(0x9C8C88), 50, 25, seed);
@@ -201,12 +229,13 @@ Bitmap makeGround(int number, int w, int h) {
         for (int x = 0; x < w; x += 25) {
             c.rect(x, 0, 12, 8, hex(0xF4F0EC), 0.9f);
         }
-        columnBands(c, 0.08f);
+        columnBands(c, 0.22f);
+        wallFoot(c, hex(0xD6917E), 0.6f); // Salthiem's pink kerb
         break;
     case bmpUpperWallZeroxan: // Zeroxan upper wall: frosted steel panels with a light band
         panels(c, hex(0x5C7088), hex(0x263040), 25, hex(0x80E8FF), 0.32f, 2, seed);
         speckle(c, hex(0xE8F4FF), 0.05f, 0.5f, seed + 1);
-        columnBands(c, 0.12f);
+        columnBands(c, 0.2f);
         break;
     case bmpUpperWallScifloor: // Scifloor upper wall: violet panels with window slits
         panels(c, hex(0x3C4474), hex(0x161A38), 20, hex(0xB080FF), 0.55f, 1, seed);
@@ -214,11 +243,12 @@ Bitmap makeGround(int number, int w, int h) {
             c.rect(x + 5, 18, 10, 14, hex(0x0A0C1E));
             c.rect(x + 6, 19, 8, 12, hex(0x60E0FF), 0.35f);
         }
-        columnBands(c, 0.12f);
+        columnBands(c, 0.45f);
         break;
     case bmpLowerWallScifloor: // Scifloor lower wall: dark tech panels with a cyan line
         panels(c, hex(0x30385C), hex(0x14182E), 25, hex(0x40D0FF), 0.2f, 1, seed);
-        columnBands(c, 0.14f);
+        columnBands(c, 0.55f);
+        wallFoot(c, hex(0x47A0B9), 0.6f); // the glow of Scifloor's edge line
         break;
     case bmpBarrierZone528: // Zone 528 barrier: the two halves alternate segment by segment
         noiseFill(c, hex(0x94948E), hex(0x64645E), 10, 5, seed, 2.2f);
@@ -229,7 +259,8 @@ Bitmap makeGround(int number, int w, int h) {
         }
         c.rect(0, 0, w, 3, hex(0xB8B8B0));
         c.rect(0, h - 12, w, 12, hex(0x4A4A46), 0.7f);
-        columnBands(c, 0.1f);
+        columnBands(c, 0.3f);
+        wallFoot(c, hex(0x907621), 0.6f); // Zone 528's ochre kerb
         break;
     default:
         noiseFill(c, hex(0x808080), hex(0x404040), 8, 4, seed, 2.0f);

@@ -99,7 +99,7 @@ Bitmap makeTunnel(int number, int w, int h) {
     case bmpTunnelWallDakhonhill: // Dakhonhill tunnel walls: dark stone with warm lamps
         stoneWall(c, hex(0x6A6054), hex(0x3A342C), 34, 24, seed);
         wallLamps(c, 30, hex(0xFFB050));
-        columnBands(c, 0.12f);
+        columnBands(c, 0.22f);
         break;
     case bmpTunnelWallSalthiem: // Salthiem tunnel walls: rock salt, pink and white
         noiseFill(c, hex(0xF0E6E6), hex(0xB8A0A8), 5, seed, 2.6f);
@@ -110,7 +110,7 @@ Bitmap makeTunnel(int number, int w, int h) {
                         hex(0xFFFFFF), 0.35f);
         }
         wallLamps(c, 28, hex(0xFFD8A0));
-        columnBands(c, 0.08f);
+        columnBands(c, 0.15f);
         break;
     case bmpTunnelWall: // Zeroxan / Zone 528 tunnel walls: concrete panels, light strip
         noiseFill(c, hex(0x70747A), hex(0x44484E), 6, seed, 2.0f);
@@ -121,7 +121,7 @@ Bitmap makeTunnel(int number, int w, int h) {
         c.rect(0, 27, w, 4, hex(0xFFE8A0));
         glow(c, 50, 29, 60, 12, hex(0xFFE8A0), 0.3f);
         c.rect(0, 80, w, 20, hex(0x3A3C40), 0.6f);
-        columnBands(c, 0.12f);
+        columnBands(c, 0.22f);
         break;
     case bmpTunnelWallScifloor: // Scifloor tunnel and gate walls (also the gate ceiling)
         noiseFill(c, hex(0x363E6C), hex(0x20264A), 5, seed, 1.5f);
@@ -132,6 +132,15 @@ Bitmap makeTunnel(int number, int w, int h) {
         c.rect(0, 36, w, 3, hex(0x60E8FF));
         glow(c, 50, 37, 70, 10, hex(0x60E8FF), 0.35f);
         c.rect(0, 70, w, 2, hex(0xB080FF));
+        // Two glowing ribs per segment stream past on the walls; on the gate
+        // ceiling, which reads rows, they are two rails along the road, so
+        // the ceiling keeps its look (light and dark halves would split it).
+        for (int x = 0; x < w; x += 50) {
+            for (int d = -3; d <= 3; ++d) {
+                const float a = d == 0 ? 0.9f : 0.45f / float(std::abs(d));
+                c.rect((x + d + w) % w, 0, 1, h, hex(0x9CA8FF), a);
+            }
+        }
         break;
     case bmpTunnelCeiling: // ceiling: row 1 plain concrete, rows 2..99 a lamp
         noiseFill(c, hex(0x585C62), hex(0x34383C), 6, seed, 1.6f);

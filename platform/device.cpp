@@ -349,6 +349,7 @@ void platformSleep(uint32_t ms) {
 }
 
 bool platformGetMessage(Message* message) {
+    replayResume();
     // The clock when the game asks: what a state dump between messages shows.
     platformTicks();
     replayAsked();

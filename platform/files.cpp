@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "platform/backend.h"
+#include "platform/replay.h"
 
 namespace {
 
@@ -426,6 +427,7 @@ bool platformWriteFileAtomicBy(const char* path, bool (*fill)(void* context, Ato
         return false;
     }
     syncFolderOf(path);
+    replaySaveWritten();
     if (saveHook != nullptr) {
         saveHook(path);
     }
@@ -449,14 +451,19 @@ bool platformWriteFileAtomic(const char* path, const void* data, size_t size) {
 // A save killed half-way leaves its temporary file behind; nothing else can
 // be writing one while we hold the instance lock.
 void removeStaleSaveFiles() {
-    for (const char* name : {"career.dat", "settings.ini"}) {
-        char path[4096];
-        if (!platformSavePath(name, path, sizeof path)) {
-            continue;
-        }
-        std::string full = path;
-        size_t slash = full.rfind('/');
-        std::string folder = slash == std::string::npos ? "." : full.substr(0, slash);
+    if (savesFolder.empty()) {
+        return;
+    }
+    const struct {
+        const char* folder;
+        const char* name;
+    } files[] = {{"", "career.dat"},
+                 {"", "settings.ini"},
+                 {"/replays", "last.vrp"},
+                 {"/replays", "best-infinite.vrp"}};
+    for (const auto& file : files) {
+        const char* name = file.name;
+        std::string folder = savesFolder + file.folder;
         DIR* dir = ::opendir(folder.c_str());
         if (dir == nullptr) {
             continue;

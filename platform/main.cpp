@@ -133,8 +133,11 @@ int main(int argc, char** argv) {
     }
     if (replaying) {
         replayPlay(replay, !headless);
-    } else if (!line.recordFile.empty()) {
-        replayRecordRun(line.recordFile);
+    } else {
+        replayKeepRaces();
+        if (!line.recordFile.empty()) {
+            replayRecordRun(line.recordFile);
+        }
     }
     int code = programEntry();
     bool replayGood = replayFinish(&error);

@@ -192,9 +192,20 @@ void platformAudioLog(const char* callAndArgs);
 // harness calls it for --state and --state-at.
 typedef void (*StateWriter)(void* file); // file is a FILE*
 void platformSetStateWriter(StateWriter writer);
-// The game registers a writer of one line saying how the run ended (the
-// race's result, or the page it is on); replays keep and compare it.
-void platformSetResultWriter(StateWriter writer);
+// What the game lends replays: how the run ended, in one line (the race's
+// result, or the page); its own state at a menu frame as one line, and
+// putting that back (false when the line is unfit); 0 in the menus, 1 in a
+// race, 2 in an infinite race that set a new record, -1 where no race's
+// recording can start (the key capture).
+struct ReplayHooks {
+    StateWriter result;
+    StateWriter snapshot;
+    bool (*restore)(const char* line);
+    int (*raceState)();
+};
+void platformSetReplayHooks(const ReplayHooks& hooks);
+// The game leaves a race for the menus: the race's recording ends.
+void platformRaceLeft();
 bool platformIsHeadless();
 // Chooses the device profile ("240x320", "240x240", "176x220", "raw",
 // "240x320-rotated"); false for an unknown name. Call before the game starts.

@@ -1,10 +1,12 @@
 // Recording and playing back at the one place where the game meets the
 // machine: its clock readings and its messages (device.cpp calls in here).
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/backend.h"
@@ -16,7 +18,7 @@ namespace {
 // where, and a change that leaves the result alone is still caught.
 constexpr int syncEvery = 60;
 
-StateWriter resultWriter = nullptr;
+ReplayHooks hooks{};
 
 // --- recording ---
 bool recordingRun = false;
@@ -26,6 +28,19 @@ bool lastWasTimer = false;
 bool haveReading = false;
 bool reportLast = false; // state dumps show the last reading (recorded or played)
 uint32_t lastReading = 0;
+
+// --- every race, kept in the save folder (replays/) ---
+bool keepingRaces = false;
+ReplayWriter raceWriter;
+bool raceOpen = false; // raceWriter holds a menu frame and what came after it
+bool raceLeft = false; // the game left the race: the file ends at the next ask
+std::string raceResult;
+bool raceRecord = false; // the race set a new infinite-race record
+bool savesKnown = false; // the saves' bytes below are the files' own
+bool careerPresent = false;
+std::string careerBytes;
+bool settingsPresent = false;
+std::string settingsBytes;
 
 // --- playing back ---
 bool playing = false;
@@ -40,6 +55,9 @@ std::string divergence;
 bool paused = false;
 bool fast = false;
 bool fastOwed = false; // the second frame of a doubled tick
+bool resumed = true;   // a race's starting state is in place
+bool leftRace = false; // the game left a race while playing one back
+std::string leftResult;
 
 std::string readWhole(const char* path, bool* present) {
     std::ifstream in(path, std::ios::binary);
@@ -60,22 +78,91 @@ void readSave(const char* name, bool* present, std::string* bytes) {
     }
 }
 
-uint64_t stateDigest() {
-    StateWriter writer = currentStateWriter();
+// What a writer of the game's writes, as one line.
+std::string written(StateWriter writer) {
     if (writer == nullptr) {
-        return 0;
+        return "";
     }
     char* buffer = nullptr;
     size_t size = 0;
     FILE* memory = open_memstream(&buffer, &size);
     if (memory == nullptr) {
-        return 0;
+        return "";
     }
     writer(memory);
     std::fclose(memory);
-    uint64_t digest = replayDigest(buffer, size);
+    std::string text(buffer, size);
     std::free(buffer);
-    return digest;
+    return text;
+}
+
+uint64_t stateDigest() {
+    std::string text = written(currentStateWriter());
+    return replayDigest(text.data(), text.size());
+}
+
+void oneLine(std::string* text) {
+    for (char& c : *text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    while (!text->empty() && text->back() == ' ') {
+        text->pop_back();
+    }
+}
+
+// A menu frame arrived: the next race's recording starts over from here.
+void restartRace(const Message& timer, int frame) {
+    std::string resume = written(hooks.snapshot);
+    oneLine(&resume);
+    if (resume.empty()) {
+        raceOpen = false;
+        return;
+    }
+    if (!savesKnown) {
+        readSave("career.dat", &careerPresent, &careerBytes);
+        readSave("settings.ini", &settingsPresent, &settingsBytes);
+        savesKnown = true;
+    }
+    ReplayFile header;
+    header.gameVersion = VARLOX_VERSION;
+    header.device = currentDevice().name;
+    header.kind = "race";
+    header.startFrame = frame;
+    header.clockStart = lastReading;
+    header.hasCareer = careerPresent;
+    header.career = careerBytes;
+    header.hasSettings = settingsPresent;
+    header.settings = settingsBytes;
+    header.resume = resume;
+    raceWriter.begin(header);
+    raceWriter.reading(lastReading); // the reading taken when the game asked
+    raceWriter.message(timer, frame);
+    raceOpen = true;
+    raceLeft = false;
+}
+
+// Keeps a finished race in replays/: the last one always, the record's run
+// when it set one. A failure costs the replay, never the game.
+void keepRace(const std::string& result, bool record) {
+    raceOpen = false;
+    raceLeft = false;
+    std::string text = raceWriter.finish(result);
+    char folder[4096];
+    if (!platformSavePath("replays", folder, sizeof folder)) {
+        return;
+    }
+    if (::mkdir(folder, 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "varlox: cannot keep the race's replay: cannot make %s: %s\n", folder,
+                     std::strerror(errno));
+        return;
+    }
+    std::string last = std::string(folder) + "/last.vrp";
+    if (platformWriteFileAtomic(last.c_str(), text.data(), text.size()) && record) {
+        std::string best = std::string(folder) + "/best-infinite.vrp";
+        platformWriteFileAtomic(best.c_str(), text.data(), text.size());
+    }
 }
 
 void diverge(const std::string& what) {
@@ -128,33 +215,34 @@ bool awaitTick(bool (*fetch)(Message*)) {
 
 } // namespace
 
-void platformSetResultWriter(StateWriter writer) {
-    resultWriter = writer;
+void platformSetReplayHooks(const ReplayHooks& given) {
+    hooks = given;
 }
 
 std::string replayResultNow() {
-    if (resultWriter == nullptr) {
-        return "";
-    }
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* memory = open_memstream(&buffer, &size);
-    if (memory == nullptr) {
-        return "";
-    }
-    resultWriter(memory);
-    std::fclose(memory);
-    std::string text(buffer, size);
-    std::free(buffer);
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
+    std::string text = written(hooks.result);
+    oneLine(&text);
     return text;
+}
+
+void replayKeepRaces() {
+    keepingRaces = true;
+    reportLast = true; // the state digests must show what a replay can
+}
+
+void replaySaveWritten() {
+    savesKnown = false;
+}
+
+void platformRaceLeft() {
+    if (playing) {
+        leftRace = true;
+        leftResult = replayResultNow();
+    } else if (raceOpen && !raceLeft) {
+        raceLeft = true;
+        raceResult = replayResultNow();
+        raceRecord = hooks.raceState() == 2;
+    }
 }
 
 void replayRecordRun(const std::string& path) {
@@ -209,7 +297,20 @@ void replayPlay(const ReplayFile& file, bool window) {
     used = 0;
     playClock = play.clockStart;
     ended = false;
+    // A race's starting state goes in when the game first asks for a message.
+    resumed = play.kind != "race";
+    leftRace = false;
     setTickIndex(play.startFrame);
+}
+
+void replayResume() {
+    if (!playing || resumed) {
+        return;
+    }
+    resumed = true;
+    if (hooks.restore == nullptr || !hooks.restore(play.resume.c_str())) {
+        divergence = "damaged: the state the race starts from is unfit";
+    }
 }
 
 bool replayPlaying() {
@@ -222,6 +323,14 @@ const std::string& replayRecordedResult() {
 
 uint32_t replayClock(uint32_t backendValue) {
     if (playing) {
+        // A race's recording starts after the start-up and stops when it is
+        // left; the game reads on past both.
+        if (!resumed) {
+            return backendValue;
+        }
+        if (ended && play.kind == "race") {
+            return playClock;
+        }
         if (ended || used >= event().deltaCount) {
             diverge("the game reads the playClock more often than it did");
             return playClock;
@@ -234,6 +343,9 @@ uint32_t replayClock(uint32_t backendValue) {
     }
     if (recordingRun) {
         runWriter.reading(backendValue);
+    }
+    if (raceOpen) {
+        raceWriter.reading(backendValue);
     }
     lastReading = backendValue;
     haveReading = true;
@@ -284,17 +396,37 @@ bool replayGetMessage(Message* message, bool (*fetch)(Message*)) {
 
 void replayDelivered(const Message& message) {
     lastWasTimer = message.type == MsgTimer;
+    const int frame = platformTickIndex() - (lastWasTimer ? 1 : 0);
     if (recordingRun) {
-        runWriter.message(message, platformTickIndex() - (lastWasTimer ? 1 : 0));
+        runWriter.message(message, frame);
+    }
+    if (keepingRaces && hooks.snapshot != nullptr && hooks.raceState != nullptr) {
+        // The state between messages is whole: a race may start from it.
+        if (lastWasTimer && !raceLeft && hooks.raceState() == 0) {
+            restartRace(message, frame);
+        } else if (raceOpen) {
+            raceWriter.message(message, frame);
+        }
     }
 }
 
 void replayAsked() {
-    if (playing || !recordingRun || !lastWasTimer || platformTickIndex() % syncEvery != 0) {
+    if (playing) {
         return;
     }
-    runWriter.sync(stateDigest(), platformTickIndex());
-    lastWasTimer = false;
+    if ((recordingRun || raceOpen) && lastWasTimer && platformTickIndex() % syncEvery == 0) {
+        uint64_t digest = stateDigest();
+        if (recordingRun) {
+            runWriter.sync(digest, platformTickIndex());
+        }
+        if (raceOpen) {
+            raceWriter.sync(digest, platformTickIndex());
+        }
+        lastWasTimer = false;
+    }
+    if (raceOpen && raceLeft) {
+        keepRace(raceResult, raceRecord);
+    }
 }
 
 void replayQuit() {
@@ -311,6 +443,13 @@ void replayQuit() {
 }
 
 bool replayFinish(std::string* error) {
+    // The run ends in a race, or just after leaving one.
+    if (raceOpen && raceLeft) {
+        keepRace(raceResult, raceRecord);
+    } else if (raceOpen && hooks.raceState() > 0) {
+        keepRace(replayResultNow(), hooks.raceState() == 2);
+    }
+    raceOpen = false;
     if (recordingRun) {
         recordingRun = false;
         std::string text = runWriter.finish(replayResultNow());
@@ -329,7 +468,8 @@ bool replayFinish(std::string* error) {
     if (!ended) {
         return true; // stopped before its end: nothing to compare
     }
-    std::string result = replayResultNow();
+    // A race's result is the one it was left with.
+    std::string result = play.kind == "race" && leftRace ? leftResult : replayResultNow();
     if (result != play.result) {
         *error =
             "the recorded result is \"" + play.result + "\"; playing it gives \"" + result + "\"";

@@ -77,6 +77,12 @@ void replayPlay(const ReplayFile& file, bool window);
 bool replayPlaying();
 // Where a replay's saves are put while it plays: a fresh folder.
 bool replayPrepareSaves(const ReplayFile& file, std::string* folder, std::string* error);
+// Keeps every race in the save folder's replays/ (last.vrp, and
+// best-infinite.vrp for a new record): each starts from the menu frame before
+// the race and ends when the race is left or the run ends.
+void replayKeepRaces();
+// A save file was written: the next race's recording reads the saves again.
+void replaySaveWritten();
 // Ends the run: writes the --record file; for a replay, compares what
 // happened with the recording. False with a reason when they differ.
 bool replayFinish(std::string* error);
@@ -94,6 +100,9 @@ bool replayGetMessage(Message* message, bool (*fetch)(Message*));
 void replayDelivered(const Message& message);
 // The game asked for its next message and its clock was read.
 void replayAsked();
+// The game asks for a message, before its clock is read: a race's replay
+// puts the game's state at the race's menu frame in place at the first ask.
+void replayResume();
 // The game quit while a replay plays.
 void replayQuit();
 bool replayEnded();

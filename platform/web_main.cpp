@@ -8,6 +8,7 @@
 #include <emscripten.h>
 #include <string>
 
+#include "platform/replay.h"
 #include "platform/web.h"
 #include "shell/shell.h"
 
@@ -161,6 +162,7 @@ int main() {
         webRestoreSaves();
         setSaveHook(webKeepSave);
         webStart();
+        replayKeepRaces(); // replays/ lives in the page's storage with the saves
     }
     int code = programEntry();
     if (test) {

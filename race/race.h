@@ -90,6 +90,7 @@ struct RaceState {
     int raceStarted = 0;
     int raceBoosts = 3;
     int raceMissiles = 1;
+    int recordAtStart = 0; // the infinite-race record when the race began
 
     // --- missile ---
     float missileTravel = noMissile;

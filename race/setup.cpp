@@ -152,6 +152,7 @@ void startRace(int type, int seed, int length, int environmentChoice) {
     race.steerRate = 0;
     race.brakeHeld = 0;
     race.raceBoosts = 3;
+    race.recordAtStart = options.distanceRecord;
     // No ghosts of the page left before the race when the menus come back.
     for (int& slide : menu.plateSlide) {
         slide = 1000;

@@ -8,6 +8,8 @@
 // --- random numbers: rand()/srand() semantics, 0..32767, the same everywhere ---
 void gameSrand(unsigned seed);
 int gameRand();
+// The generator's whole state: gameSrand(gameRandState()) changes nothing.
+unsigned gameRandState();
 
 // --- track ---
 void generateTrack(int count);

@@ -14,6 +14,10 @@ void gameSrand(unsigned seed) {
     randState = seed;
 }
 
+unsigned gameRandState() {
+    return randState;
+}
+
 int gameRand() {
     randState = randState * 1103515245u + 12345u;
     return static_cast<int>((randState / 65536u) % 32768u);

@@ -34,6 +34,7 @@ bool boundToAny(int k) {
 }
 
 void leaveRace() {
+    platformRaceLeft();
     if (menu.menuPage == CareerMenu && race.careerWin != 0) {
         careerReward();
     } else {

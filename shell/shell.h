@@ -54,5 +54,11 @@ void menuEscape();
 
 // Harness: the game state as one JSON object.
 void writeStateJson(void* file);
-// Replays: how the run ended (the race's result or the menu page), one line.
+// Replays: how the run ended (the race's result or the menu page), one line;
+// the game's state at a menu frame as one line, and putting it back (false
+// when the line is unfit); 0 in the menus, 1 in a race, 2 in an infinite
+// race that set a new record, -1 on the key capture.
 void writeResultLine(void* file);
+void writeReplayState(void* file);
+bool restoreReplayState(const char* line);
+int replayRaceState();

@@ -173,7 +173,8 @@ void playIntro() {
 
 int programEntry() {
     platformSetStateWriter(writeStateJson);
-    platformSetResultWriter(writeResultLine);
+    platformSetReplayHooks(
+        {writeResultLine, writeReplayState, restoreReplayState, replayRaceState});
     initSurfaces();
     windowProc(Message{MsgCreate, 0, 0, 0});
     startUp();

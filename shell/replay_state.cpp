@@ -18,6 +18,7 @@
 #include "race/race.h"
 #include "race/simulation.h"
 #include "race/sound.h"
+#include "render/render.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -102,6 +103,8 @@ IntField intFields[] = {
     {"objectX", race.objectX + 6, objectSlots - 6, -100000, 100000},
     {"cameraPan", &race.cameraPan, 1, -100000, 100000},
     {"framesThisSecond", &race.framesThisSecond, 1, 0, INT32_MAX},
+    // The ship's hover goes on from race to race; the contacts see it.
+    {"hover", &playerHoverPhase, 1, 0, 19},
     // The last race's figures that the state dump shows in the menus.
     {"fromCareer", &race.fromCareer, 1, 0, 1},
     {"raceLength", &race.raceLength, 1, INT32_MIN, INT32_MAX},

@@ -176,16 +176,15 @@ const ReplayEvent& event() {
     return play.events[current];
 }
 
-// The window's keys while a replay plays: Esc (or closing) stops, Space
-// pauses, Right or F doubles the speed. False: stop.
+// The window's keys, and the pace that goes with the speed. False: stop.
 bool control(const Message& m) {
-    if (m.type == MsgExit || (m.type == MsgDesktopKey && m.param == DeskKeyEscape)) {
+    ReplayKeys keys{paused, fast};
+    if (!replayKey(m, &keys)) {
         return false;
     }
-    if (m.type == MsgKeyDown && m.param == 0x20) {
-        paused = !paused;
-    } else if (m.type == MsgKeyDown && (m.param == 0x27 || m.param == 'F')) {
-        fast = !fast;
+    paused = keys.paused;
+    if (keys.fast != fast) {
+        fast = keys.fast;
         setFramePeriod(fast ? 16 : 33);
     }
     return true;
@@ -214,6 +213,18 @@ bool awaitTick(bool (*fetch)(Message*)) {
 }
 
 } // namespace
+
+bool replayKey(const Message& m, ReplayKeys* keys) {
+    if (m.type == MsgExit || (m.type == MsgDesktopKey && m.param == DeskKeyEscape)) {
+        return false;
+    }
+    if (m.type == MsgKeyDown && m.param == ' ') {
+        keys->paused = !keys->paused;
+    } else if (m.type == MsgKeyDown && (m.param == 0x27 || m.param == 'F')) {
+        keys->fast = !keys->fast;
+    }
+    return true;
+}
 
 void platformSetReplayHooks(const ReplayHooks& given) {
     hooks = given;

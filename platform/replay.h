@@ -75,6 +75,14 @@ void replayRecordRun(const std::string& path);
 // backend still gives the pace (timer messages) and the window's keys.
 void replayPlay(const ReplayFile& file, bool window);
 bool replayPlaying();
+// The window's keys while a replay plays: Esc (or closing the window) stops
+// it (false), Space pauses and goes on, Right (the d-pad's) or F doubles the
+// speed and back. Other messages change nothing.
+struct ReplayKeys {
+    bool paused = false;
+    bool fast = false;
+};
+bool replayKey(const Message& message, ReplayKeys* keys);
 // Where a replay's saves are put while it plays: a fresh folder.
 bool replayPrepareSaves(const ReplayFile& file, std::string* folder, std::string* error);
 // Keeps every race in the save folder's replays/ (last.vrp, and

@@ -60,7 +60,7 @@ IntField intFields[] = {
     {"padSteering", &shell.padSteering, 1, 0, 1},
     {"padSteerSide", &shell.padSteerSide, 1, -1, 1},
     {"padSteerError", &shell.padSteerError, 1, -100000, 100000},
-    {"lastKeyFromPad", &shell.lastKeyFromPad, 1, 0, 1},
+    {"lastKeyFromPad", &menu.lastKeyFromPad, 1, 0, 1},
     {"keysBeforeCapture", keysBeforeCapture, 7, INT16_MIN, INT16_MAX},
     {"menuPage", &menu.menuPage, 1, 0, 51},
     {"menuCursor", &menu.menuCursor, 1, 0, 4},
@@ -154,7 +154,7 @@ void gather() {
     randState = static_cast<int>(gameRandState());
     for (int i = 0; i < 7; ++i) {
         keyBindings[i] = options.keyBindings[i];
-        keysBeforeCapture[i] = shell.keysBeforeCapture[i];
+        keysBeforeCapture[i] = menu.keysBeforeCapture[i];
     }
     turnHeld[0] = race.turnLeftHeld[1];
     turnHeld[1] = race.turnRightHeld[1];
@@ -168,7 +168,7 @@ void scatter() {
     gameSrand(static_cast<unsigned>(randState));
     for (int i = 0; i < 7; ++i) {
         options.keyBindings[i] = static_cast<int16_t>(keyBindings[i]);
-        shell.keysBeforeCapture[i] = static_cast<int16_t>(keysBeforeCapture[i]);
+        menu.keysBeforeCapture[i] = static_cast<int16_t>(keysBeforeCapture[i]);
     }
     race.turnLeftHeld[1] = static_cast<uint8_t>(turnHeld[0]);
     race.turnRightHeld[1] = static_cast<uint8_t>(turnHeld[1]);

@@ -1,10 +1,12 @@
 // The replay reader: any bytes are read or refused with a reason, never a
-// fault; what it accepts has every count and index in range.
+// fault; what it accepts has every count and index in range. A race's
+// starting state goes through the game's own reader of it too.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "platform/replay.h"
+#include "shell/shell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -40,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (file.events.empty() || frames != file.frames) {
             std::abort();
+        }
+        if (file.kind == "race") {
+            restoreReplayState(file.resume.c_str());
         }
     }
     return 0;

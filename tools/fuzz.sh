@@ -63,6 +63,15 @@ INPUT
 "$dir/varlox" --headless --ticks 120 --game-dir "$game" --input "$game/in.txt" \
     --record "$seeds/fuzz_replay/run.vrp" >/dev/null 2>&1 || true
 [ -f "$seeds/fuzz_replay/run.vrp" ] || { echo "fuzz.sh: the game wrote no replay to seed from" >&2; exit 1; }
+# A race's replay, kept by the game itself.
+race=$dir/seed-race
+rm -rf "$race"
+mkdir -p "$race"
+printf '3 press A\n4 press A\n5 press A\n' >"$race/in.txt"
+for n in 65 66 67 68 69 70 71; do echo "$((n - 53)) press vk:$n"; done >>"$race/in.txt"
+"$dir/varlox" --headless --ticks 200 --game-dir "$race" --input "$race/in.txt" >/dev/null 2>&1 || true
+[ -f "$race/replays/last.vrp" ] || { echo "fuzz.sh: the game kept no race to seed from" >&2; exit 1; }
+cp "$race/replays/last.vrp" "$seeds/fuzz_replay/race.vrp"
 for name in career.dat settings.ini; do
     [ -f "$game/$name" ] || { echo "fuzz.sh: the game wrote no $name to seed from" >&2; exit 1; }
 done

@@ -315,12 +315,16 @@ test("the live page: taps and keys pick items, a practice race, saves kept acros
 
     // Back to the main menu, Settings and back (a settings save), then Exit
     // (career and settings saved).
+    // The race itself was kept as replays/last.vrp when it ended.
+    const afterRace = await page.evaluate(() => ({
+        saves: Module.varlox.saves, race: localStorage.getItem("varlox/replays/last.vrp") }));
+    assert.ok(afterRace.race, "the race kept as replays/last.vrp in the page's storage");
     await tapRow(page, 4, "the main menu", (s) => s.menuPage === 0);
     await tapRow(page, 2, "the settings", (s) => s.menuPage === 4);
     await tapRow(page, 4, "the main menu again", (s) => s.menuPage === 0);
     const settingsSaved = await page.evaluate(() => ({
         saves: Module.varlox.saves, settings: localStorage.getItem("varlox/settings.ini") }));
-    assert.equal(settingsSaved.saves, 1, "leaving the settings saves them at once");
+    assert.equal(settingsSaved.saves - afterRace.saves, 1, "leaving the settings saves them at once");
     assert.ok(settingsSaved.settings, "settings.ini kept in the page's storage");
     const before = await state(page);
     await tap(page, rowCentre(4).x, rowCentre(4).y);

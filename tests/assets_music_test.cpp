@@ -42,9 +42,10 @@ fs::path modulePath(const char* name) {
     return assetsDir / "Musics" / (std::string(name) + ".tkm");
 }
 
-// The first `seconds` of a module as the game's player renders it, scaled by
-// the module volume the game sets (64 is unity).
-std::vector<double> render(const char* name, double seconds, unsigned volume) {
+// One whole pass of a module (its intro and its body, up to where the body
+// starts again) as the game's player renders it, scaled by the module volume
+// the game sets (64 is unity). Empty if it never comes round.
+std::vector<double> render(const char* name, unsigned volume) {
     std::vector<double> out;
     xmp_context ctx = xmp_create_context();
     if (xmp_load_module(ctx, modulePath(name).c_str()) != 0) {
@@ -52,12 +53,19 @@ std::vector<double> render(const char* name, double seconds, unsigned volume) {
         return out;
     }
     if (xmp_start_player(ctx, rate, XMP_FORMAT_MONO) == 0) {
-        std::vector<int16_t> buffer(1024);
-        const size_t wanted = static_cast<size_t>(seconds * rate);
-        while (out.size() < wanted &&
-               xmp_play_buffer(ctx, buffer.data(), int(buffer.size() * 2), 0) == 0) {
-            for (int16_t s : buffer) {
-                out.push_back(s / 32768.0 * volume / 64.0);
+        xmp_frame_info frame;
+        for (;;) {
+            if (xmp_play_frame(ctx) != 0 || out.size() > size_t(600 * rate)) {
+                out.clear();
+                break;
+            }
+            xmp_get_frame_info(ctx, &frame);
+            if (frame.loop_count > 0) {
+                break;
+            }
+            const auto* pcm = static_cast<const int16_t*>(frame.buffer);
+            for (int i = 0; i < frame.buffer_size / 2; ++i) {
+                out.push_back(pcm[i] / 32768.0 * volume / 64.0);
             }
         }
         xmp_end_player(ctx);
@@ -119,7 +127,7 @@ TEST(MusicModules, RaceTunesAreBrightNothingClipsAndMenuTunesMatch) {
     std::map<std::string, double> loudness;
     for (const Tune& t : tunes) {
         SCOPED_TRACE(t.name);
-        const std::vector<double> s = render(t.name, 70.0, 64);
+        const std::vector<double> s = render(t.name, 64);
         ASSERT_GT(s.size(), size_t(60 * rate));
         const am::Spectrum spectrum = am::spectrum(s, rate);
         const double centroid = spectrum.centroid(), high = spectrum.share(2500, rate);
@@ -150,7 +158,7 @@ TEST(MusicModules, EngineSitsUnderTheRaceMusicAndOutOfTheKickBand) {
     std::vector<Figures> music;
     for (const Tune& t : tunes) {
         if (t.race) {
-            const std::vector<double> s = render(t.name, 60.0, t.volume);
+            const std::vector<double> s = render(t.name, t.volume);
             music.push_back({t.name, am::integratedLoudness(s, rate),
                              am::spectrum(s, rate).bandPower(40, 130, s.size())});
         }

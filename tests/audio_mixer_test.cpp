@@ -189,8 +189,9 @@ TEST_F(AudioMixer, VoicesAddAndLoudSumsAreLimitedBelowFullScale) {
 }
 
 // The stack an infinite race's crash plays in one frame: the explosion twice
-// and an impact over the engine loop, effects at full volume. Not even a
-// millisecond of it, counted over all its samples, may sit at full scale.
+// and an impact over the engine loop, with and without the race music, at
+// effects volumes from 48 up. Not even a millisecond of it, counted over all
+// its samples, may sit at full scale.
 TEST_F(AudioMixer, StackedCrashEffectsNeverSitAtFullScale) {
     const std::string sounds = std::string(VARLOX_SOURCE_DIR) + "/assets/";
     hssSound explosion("explosion"), impact("impact"), engine("engine");
@@ -201,19 +202,31 @@ TEST_F(AudioMixer, StackedCrashEffectsNeverSitAtFullScale) {
     impact.volume(32);
     engine.volume(24);
     engine.loop(true);
+    // The race music under the crash, at the level the game gives it.
+    hssMusic music;
+    ASSERT_EQ(music.load((sounds + "Musics/course9.tkm").c_str()), 1);
+    music.loop(true);
+    music.volume(32);
     struct Case {
         const char* what;
         unsigned effectsVolume;
         int explosions;
+        bool withMusic;
     };
     const Case cases[] = {
-        {"two explosions and an impact, volume 64", 64, 2},
-        {"two explosions and an impact, volume 48", 48, 2},
-        {"three explosions and an impact, volume 64", 64, 3},
+        {"two explosions and an impact, volume 64", 64, 2, false},
+        {"two explosions and an impact, volume 48", 48, 2, false},
+        {"two explosions and an impact, volume 56, race music", 56, 2, true},
+        {"three explosions and an impact, volume 64, race music", 64, 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         speaker.stopSounds();
+        speaker.stopMusics();
+        if (c.withMusic) {
+            speaker.playMusic(&music, 0);
+            mixFrames(outputRate * 8); // into the tune's full arrangement
+        }
         speaker.volumeSounds(c.effectsVolume);
         int engineVoice = speaker.playSound(&engine, 0);
         ASSERT_GE(engineVoice, 0);

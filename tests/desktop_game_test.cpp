@@ -79,6 +79,31 @@ TEST(DesktopLeaving, EveryWayOutKeepsTheKeysAndTheCareer) {
     }
 }
 
+// An infinite race that ends on the edge at 24 segments, a new record, then
+// the window is closed on its result panel: the record is kept; the
+// handheld's deactivation saves the career only, so the record goes with it.
+TEST(DesktopLeaving, ClosingKeepsTheInfiniteRaceRecord) {
+    const std::string infinite =
+        presses(3, {"A", "Down", "A", "A"}) +
+        presses(12, {"vk:65", "vk:66", "vk:67", "vk:68", "vk:69", "vk:70", "vk:71"}) +
+        "30 down vk:70\n90 down vk:66\n110 up vk:66\n150 down vk:65\n165 up vk:65\n"
+        "180 press vk:67\n200 press vk:68\n230 down vk:65\n";
+    const struct {
+        const char* event;
+        long record; // as the next run reads it
+    } cases[] = {{"close", 24}, {"desktop-key Ctrl+Q", 24}, {"deactivate", 0}};
+    for (const auto& c : cases) {
+        Game game;
+        game.play(430, infinite + "420 " + c.event + "\n",
+                  "--state-at 419:'" + (game.dir / "panel.json") + "'");
+        ASSERT_EQ(jsonInt(readFile(game.dir / "panel.json"), "distanceRecord"), 24) << c.event;
+        EXPECT_EQ(game.get("quit"), 1) << c.event;
+        EXPECT_EQ(settingsRecord(game.file("settings.ini"), 12), c.record) << c.event;
+        game.play(3, "");
+        EXPECT_EQ(game.get("distanceRecord"), c.record) << c.event;
+    }
+}
+
 // Leaving in the middle of a new capture keeps the keys from before it.
 TEST(DesktopLeaving, CloseDuringACaptureKeepsTheKeysBeforeIt) {
     Game game;

@@ -1,6 +1,7 @@
 // The desktop layer in-process: desktop.ini, the frame pacer, the desktop
-// key table, and the SDL backend itself under SDL's dummy drivers (frame
-// pace of presented frames, clicks outside the picture).
+// key table, and the SDL backend itself under SDL's dummy drivers (the
+// intro's pace in the window, events into messages, clicks outside the
+// picture).
 #include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +9,10 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "shell/shell.h"
 #include "tests/harness.h"
+#include "tests/menu_state.h"
+#include "tests/render_fixture.h"
 
 TEST(DesktopIni, RoundTripAndDamage) {
     DesktopSettings chosen;
@@ -181,27 +185,137 @@ struct DummyDesktop {
 
 } // namespace
 
-// The intro's 95 frames come outside the timer's ticks: each still waits for
-// the device's 33 ms.
-TEST(DesktopBackend, PresentedFramesKeepTheDevicePace) {
+namespace {
+
+// What the game's clock read as each frame reached the window.
+std::vector<uint32_t> presentTicks;
+void (*windowPresented)(bool fromRaw) = nullptr;
+void recordPresent(bool fromRaw) {
+    presentTicks.push_back(platformTicks());
+    windowPresented(fromRaw);
+}
+
+class DesktopIntro : public rendertest::RenderTest {
+  protected:
+    MenuStateGuard guard;
+};
+
+} // namespace
+
+// The intro's 95 frames come outside the timer's ticks, as fast as they are
+// drawn: in the window each still waits for the device's 33 ms, on the clock
+// the game reads, and the intro lasts as long as on the handheld.
+TEST_F(DesktopIntro, FramesKeepTheDevicePaceInTheWindow) {
     DummyDesktop desktop;
     ASSERT_TRUE(desktop.started);
     ASSERT_NE(platformOpenDisplay(), 0);
-    // When each present began (after its wait), on the backend's clock; and
-    // the wall time of them all.
-    std::vector<uint32_t> starts;
-    uint32_t first = SDL_GetTicks();
-    for (int frame = 0; frame < 95; ++frame) {
-        ASSERT_NE(platformBeginDraw(), nullptr);
-        platformEndDraw();
-        starts.push_back(framePacer().last);
-    }
-    uint32_t last = SDL_GetTicks();
-    for (size_t i = 1; i < starts.size(); ++i) {
-        EXPECT_GE(starts[i] - starts[i - 1], 30u) << "frame " << i;
-    }
-    EXPECT_GE(last - first, 94u * 33u);
+    Backend recording = backend();
+    windowPresented = recording.framePresented;
+    recording.framePresented = recordPresent;
+    setBackend(&recording);
+    presentTicks.clear();
+    menu.inMenus = 1;
+    menu.introPending = 1;
+    uint32_t wallStart = SDL_GetTicks();
+    playIntro();
+    uint32_t end = platformTicks();
+    uint32_t wall = SDL_GetTicks() - wallStart;
     platformCloseDisplay();
+    ASSERT_EQ(presentTicks.size(), 95u);
+    for (size_t i = 1; i < presentTicks.size(); ++i) {
+        EXPECT_GE(presentTicks[i] - presentTicks[i - 1], 30u) << "frame " << i;
+    }
+    // Then the last frame stands for a second.
+    EXPECT_GE(end - presentTicks.back(), 1000u);
+    EXPECT_GE(wall, 94u * 33u + 1000u);
+}
+
+namespace {
+
+std::string word(int type, int param) {
+    return std::to_string(type) + " " + std::to_string(param);
+}
+
+// The messages one SDL event makes before the next timer tick, as
+// "type param" words.
+std::string messagesOf(const SDL_Event& event) {
+    SDL_Event copy = event;
+    SDL_PushEvent(&copy);
+    std::string text;
+    Message m;
+    while (platformGetMessage(&m) && m.type != MsgTimer) {
+        text += (text.empty() ? "" : ", ") + word(m.type, m.param);
+    }
+    return text;
+}
+
+} // namespace
+
+// What the window's events become: closing takes the Exit path, leaving and
+// coming back are focus messages, the desktop keys go out as the table says
+// (held keys do not repeat), and F12 writes the picture shown.
+TEST(DesktopBackend, WindowEventsBecomeTheGamesMessages) {
+    harness::TempDir pictures;
+    ::setenv("XDG_PICTURES_DIR", pictures.path.c_str(), 1);
+    DummyDesktop desktop;
+    ::unsetenv("XDG_PICTURES_DIR");
+    ASSERT_TRUE(desktop.started);
+    ASSERT_NE(platformOpenDisplay(), 0);
+    platformBeginDraw();
+    platformEndDraw();
+    Message m;
+    while (platformGetMessage(&m) && m.type != MsgTimer) {
+    }
+    const struct {
+        const char* what;
+        Uint32 type;
+        Uint8 windowEvent;
+        SDL_Keycode key;
+        Uint16 modifiers;
+        Uint8 repeat;
+        std::string messages;
+    } cases[] = {
+        {"close button, Alt+F4", SDL_QUIT, 0, 0, 0, 0, word(MsgExit, 0)},
+        {"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, 0, 0, 0, word(MsgFocus, 0)},
+        {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, 0, 0, 0, word(MsgFocus, 0)},
+        {"focus back", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, 0, 0, 0, word(MsgFocus, 1)},
+        {"restored", SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, 0, 0, 0, word(MsgFocus, 1)},
+        {"F1 down", SDL_KEYDOWN, 0, SDLK_F1, 0, 0, word(MsgKeyDown, 0xC1)},
+        {"F1 up", SDL_KEYUP, 0, SDLK_F1, 0, 0, word(MsgKeyUp, 0xC1)},
+        {"F2 down", SDL_KEYDOWN, 0, SDLK_F2, 0, 0, word(MsgKeyDown, 0xC2)},
+        {"F3 down", SDL_KEYDOWN, 0, SDLK_F3, 0, 0, word(MsgKeyDown, 0xC3)},
+        {"F3 held", SDL_KEYDOWN, 0, SDLK_F3, 0, 1, ""},
+        {"Escape down", SDL_KEYDOWN, 0, SDLK_ESCAPE, 0, 0, word(MsgDesktopKey, DeskKeyEscape)},
+        {"Escape up", SDL_KEYUP, 0, SDLK_ESCAPE, 0, 0, ""},
+        {"P down", SDL_KEYDOWN, 0, SDLK_p, 0, 0, word(MsgDesktopKey, DeskKeyPause)},
+        {"P held", SDL_KEYDOWN, 0, SDLK_p, 0, 1, ""},
+        {"Ctrl+Q", SDL_KEYDOWN, 0, SDLK_q, KMOD_LCTRL, 0, word(MsgExit, 1)},
+        {"Q alone", SDL_KEYDOWN, 0, SDLK_q, 0, 0, word(MsgKeyDown, 'Q')},
+        {"Enter", SDL_KEYDOWN, 0, SDLK_RETURN, 0, 0, word(MsgKeyDown, 0x86)},
+        {"F12", SDL_KEYDOWN, 0, SDLK_F12, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SDL_Event e{};
+        e.type = c.type;
+        if (c.type == SDL_WINDOWEVENT) {
+            e.window.windowID = SDL_GetWindowID(desktop.window());
+            e.window.event = c.windowEvent;
+        } else if (c.type != SDL_QUIT) {
+            e.key.windowID = SDL_GetWindowID(desktop.window());
+            e.key.state = c.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.repeat = c.repeat;
+            e.key.keysym.sym = c.key;
+            e.key.keysym.mod = c.modifiers;
+        }
+        EXPECT_EQ(messagesOf(e), c.messages) << c.what;
+    }
+    platformCloseDisplay();
+    std::vector<std::string> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(pictures.path)) {
+        shots.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].rfind("varlox-", 0), 0u) << shots[0];
 }
 
 // In a window wider than the picture, the bars beside it are not the

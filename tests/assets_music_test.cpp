@@ -169,11 +169,17 @@ TEST(MusicModules, EngineSitsUnderTheRaceMusicAndOutOfTheKickBand) {
         ASSERT_FALSE(engine.empty());
         const double engineLoudness = am::integratedLoudness(engine, rate);
         const double engineKick = am::spectrum(engine, rate).bandPower(40, 130, engine.size());
+        double closest = 1e9, kickClosest = 1e9;
         for (const Figures& m : music) {
             SCOPED_TRACE(m.name);
             EXPECT_GE(m.loudness - engineLoudness, 3.0);
             EXPECT_GE(am::decibels(m.kickBand / engineKick), 12.0);
+            closest = std::min(closest, m.loudness - engineLoudness);
+            kickClosest = std::min(kickClosest, am::decibels(m.kickBand / engineKick));
         }
+        std::printf("engine x%.1f  %6.1f LUFS  at least %.1f dB under the music, %.1f dB under "
+                    "it at 40-130 Hz\n",
+                    speed, engineLoudness, closest, kickClosest);
     }
 }
 

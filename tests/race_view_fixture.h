@@ -7,10 +7,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "render/render.h"
 
@@ -44,6 +46,17 @@ inline double luminanceOf(uint16_t p) {
     };
     return 0.2126 * linear((p >> 11) & 31) + 0.7152 * linear((p >> 6) & 31) +
            0.0722 * linear(p & 31);
+}
+
+// Writes the back buffer as a PNG, to look at a frame a test judged.
+inline bool saveFrame(const std::string& path, int width, int height) {
+    std::vector<uint16_t> upright(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            upright[static_cast<size_t>(y * width + x)] = pixel(x, y);
+        }
+    }
+    return writePng(path.c_str(), upright, width, height, (backBuffer.formatFlags & 0x80) != 0);
 }
 
 // Every resident bitmap loaded from the game's resources; the images the

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -158,7 +160,26 @@ void startBanner() {
                residentImages[274], 255, 255, 255, 0, 0);
 }
 
+// Frames a check failed on, or every measured frame with
+// VARLOX_LEGIBILITY_FRAMES set, go to <build>/legibility-frames/ to be looked at.
+std::string framePath(const std::string& where, const char* what) {
+    std::string name = where + "-" + what + ".png";
+    for (char& c : name) {
+        c = c == ' ' ? '-' : c;
+    }
+    const std::string dir = std::string(VARLOX_BINARY_DIR) + "/legibility-frames";
+    std::filesystem::create_directories(dir);
+    return dir + "/" + name;
+}
+
 TEST_F(Legibility, BoardAndCountdownReadInEveryEnvironmentOnBothLayouts) {
+    const bool keepAll = std::getenv("VARLOX_LEGIBILITY_FRAMES") != nullptr;
+    auto keep = [keepAll](bool readable, const std::string& where, const char* what) {
+        if (keepAll || !readable) {
+            EXPECT_TRUE(raceview::saveFrame(framePath(where, what), layout.screenWidth,
+                                            layout.screenHeight));
+        }
+    };
     for (const Device& d : devices) {
         useDevice(d);
         for (int e = 0; e < 10; ++e) {
@@ -173,14 +194,19 @@ TEST_F(Legibility, BoardAndCountdownReadInEveryEnvironmentOnBothLayouts) {
                 ASSERT_EQ(checkpointBoardShown(), 1);
                 const double names = edgeContrast(maskOf(boardNames), 0.0);
                 const double gaps = edgeContrast(maskOf(boardGaps), 1.0);
+                keep(names >= 4.5 && gaps >= 4.5, where, "board");
                 double digits = 99.0;
                 const double tint = race.countdownTint == 255 ? 1.0 : 0.0;
+                const char* const digitNames[] = {"three", "two", "one"};
                 for (int second : {-3, -2, -1}) {
                     raceFrame(e, second, tunnel);
-                    digits = std::min(digits, edgeContrast(maskOf(countdownDigit), tint));
+                    const double c = edgeContrast(maskOf(countdownDigit), tint);
+                    keep(c >= 4.5, where, digitNames[second + 3]);
+                    digits = std::min(digits, c);
                 }
                 raceFrame(e, 0, tunnel);
                 const double banner = edgeContrast(maskOf(startBanner), tint);
+                keep(banner >= 4.5, where, "go");
                 std::printf("%-34s names %5.1f  gaps %5.1f  digits %5.1f  banner %5.1f\n",
                             where.c_str(), names, gaps, digits, banner);
                 EXPECT_GE(names, 4.5);

@@ -10,6 +10,8 @@
 // amplitude of that frequency in the row's series. A texture that only
 // carries noise swings a little at every rate; a band that alternates light
 // and dark per segment swings strongly at this one.
+//
+// The same frames also show whether a dark road reads darker than its sides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +95,21 @@ class SenseOfSpeed : public raceview::RealBitmaps {
         }
         return sum / patchWidth;
     }
+
+    // Mean luminance of the road on screen row y, its edge lines and kerbs
+    // left out; negative where the row holds no road.
+    static double roadLuminance(int y) {
+        const float projected = static_cast<float>(y + (layout.layoutShift != 0 ? 35 : 0));
+        const int left = std::max(0, roadEdge(0, projected, 0));
+        const int right = std::min(layout.screenWidth, roadEdge(0, projected, 1));
+        const int inset = (right - left) / 8;
+        double sum = 0;
+        int n = 0;
+        for (int x = left + inset; x < right - inset; ++x, ++n) {
+            sum += raceview::luminanceOf(raceview::pixel(x, y));
+        }
+        return n > 0 ? sum / n : -1.0;
+    }
 };
 
 TEST_F(SenseOfSpeed, SidesOfTheRoadPassLightAndDarkEverySegment) {
@@ -129,6 +146,48 @@ TEST_F(SenseOfSpeed, SidesOfTheRoadPassLightAndDarkEverySegment) {
             std::printf("%-20s rows %3zu  swing at the segment rate: median %5.1f L*\n",
                         where.c_str(), swings.size(), median);
             EXPECT_GE(median, 7.0);
+        }
+    }
+}
+
+// Where an environment's art lays a darker road between lighter verges or
+// walls (asphalt between banks, Winter Park's packed snow between its straw
+// bales), the road must read as a darker band: its mean lightness clearly
+// below that just beside it.
+TEST_F(SenseOfSpeed, DarkRoadsReadDarkerThanTheirSides) {
+    const int darkRoads[] = {1, 3, 4, 8, 9}; // Dakhonhill, Zeroxan, Midwest, Salthiem, Winter Park
+    for (const Device& d : raceview::devices) {
+        useDevice(d);
+        const int top = static_cast<int>(depthRow(17.0f)) - (d.shift != 0 ? 35 : 0) + 2;
+        for (int e : darkRoads) {
+            const std::string where = std::string(d.name) + " " + raceview::environmentNames[e];
+            SCOPED_TRACE(where);
+            straightRace(e);
+            double road = 0, sides = 0;
+            int roadRows = 0, sideRows = 0;
+            for (int t = 0; t < frames; t += framesPerSegment / 2) {
+                frameAt(200 + subStep * t);
+                for (int y = top; y < d.viewBottom; ++y) {
+                    const double r = roadLuminance(y);
+                    if (r >= 0) {
+                        road += lightness(r);
+                        ++roadRows;
+                    }
+                    for (bool right : {false, true}) {
+                        const double s = patchLuminance(y, right);
+                        if (s >= 0) {
+                            sides += lightness(s);
+                            ++sideRows;
+                        }
+                    }
+                }
+            }
+            ASSERT_GT(roadRows, 20);
+            ASSERT_GT(sideRows, 20);
+            road /= roadRows;
+            sides /= sideRows;
+            std::printf("%-20s road %5.1f L*  beside it %5.1f L*\n", where.c_str(), road, sides);
+            EXPECT_LE(road, sides - 6.0);
         }
     }
 }

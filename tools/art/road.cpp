@@ -164,21 +164,30 @@ void paintRoad(Canvas& c, int number, int top, int variant) {
         line(c, top, 92, 94, 0, 100, hex(0xF2F2EE), seed);
         line(c, top, 49, 51, 5, 45, hex(0xF2F2EE), seed);
         break;
-    default: // 287 Winter Park: packed snow, grey-blue and darker than its banks
-        surface(c, top, {hex(0x8C98AC), hex(0x6C788E), 0.6f, 8}, seed);
+    default: // 287 Winter Park: packed snow in the blue of the night, darker than its banks
+        surface(c, top, {hex(0x4C5872), hex(0x3A465E), 0.6f, 8}, seed);
         for (int t : {28, 34, 64, 70}) {
-            band(c, top, t, t + 3, hex(0x56627A), 0.45f); // packed ruts
+            band(c, top, t, t + 3, hex(0x323C52), 0.5f); // packed ruts
         }
         // Loose snow blown across in bands, one light and one shaded half per
         // segment, so the road visibly streams past.
         for (int y = 0; y < 100; ++y) {
-            c.rect(8, top + y, 84, 1, y < 50 ? hex(0xB8C4D6) : hex(0x5A667C), 0.12f);
+            c.rect(8, top + y, 84, 1, y < 50 ? hex(0xB8C4D6) : hex(0x46526A), 0.14f);
         }
-        // Edge markings: red lines inside a dark kerb of ice.
+        // Flecks of loose snow on the packed surface.
+        for (int i = 0; i < 70; ++i) {
+            const int x = 9 + int(hash2(i, 1, seed + 5) * 82.0f),
+                      y = int(hash2(i, 2, seed + 5) * 100.0f);
+            c.put(x, top + y, hex(0xDCE4F0), 0.7f);
+        }
+        // Edge markings: a white and a red line inside a dark kerb of ice; the
+        // white carries the edge where the red is as dark as the snow.
         band(c, top, 0, 3, hex(0x3A4458));
         band(c, top, 97, 100, hex(0x3A4458));
-        line(c, top, 4, 7, 0, 100, hex(0xD8342A), seed);
-        line(c, top, 93, 96, 0, 100, hex(0xD8342A), seed);
+        line(c, top, 3, 6, 0, 100, hex(0xE8EEF6), seed);
+        line(c, top, 94, 97, 0, 100, hex(0xE8EEF6), seed);
+        line(c, top, 6, 9, 0, 100, hex(0xE0382C), seed);
+        line(c, top, 91, 94, 0, 100, hex(0xE0382C), seed);
         line(c, top, 49, 51, 8, 42, hex(0xE8EEF6), seed);
         break;
     }

@@ -338,6 +338,24 @@ TEST(ArtGenerator, RegeneratesTheCommittedBitmapsExactly) {
     }
 }
 
+// The contact sheets too: two runs write the same bytes, sheet by sheet.
+TEST(ArtGenerator, WritesTheSameContactSheetsEveryRun) {
+    harness::TempDir first, second;
+    for (const harness::TempDir* dir : {&first, &second}) {
+        std::string command = std::string("'") + VARLOX_ARTGEN + "' --sheets '" +
+                              dir->path.string() + "' '" VARLOX_SOURCE_DIR "/assets'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    for (const char* sheet :
+         {"all", "env0", "env1", "env2", "env3", "env4", "env5", "env6", "env7", "env8", "env9"}) {
+        SCOPED_TRACE(sheet);
+        const std::string name = std::string(sheet) + ".png";
+        const std::string a = harness::readFile((first.path / name).string());
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == harness::readFile((second.path / name).string()));
+    }
+}
+
 #endif
 
 } // namespace

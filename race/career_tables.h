@@ -2,8 +2,10 @@
 // names. The career state is in race/career.h.
 #pragma once
 
+#include "race/race.h"
+
 // Numeric tables return an index outside their range unchanged.
-int careerRaceType(int r);    // 0 normal, 1 infinite, 2 pursuit
+RaceType careerRaceType(int r);
 int careerEnvironment(int r); // race 36 draws rand() % 9 + 1 on every call
 int careerFirstPilot(int r);
 int unlockedTracks(int r); // highest environment the practice list offers

@@ -26,7 +26,7 @@ extern const int shipAcceleration[9];
 extern const int shipTopSpeed[9];
 
 // --- calls ---
-// type: 0 normal, 1 infinite, 2 pursuit; seed -1: do not seed;
+// type: a RaceType; seed -1: do not seed;
 // environmentChoice -1: random among the unlocked tracks. The caller has
 // stopped the menus (inMenus 0) and started the key capture where it is due
 // (startRaceFromMenu).

@@ -34,7 +34,8 @@ const char* pageName(int page) {
 
 void writeRace(FILE* f) {
     static const char* const types[3] = {"normal race", "infinite race", "pursuit"};
-    const int type = race.raceType >= 0 && race.raceType <= 2 ? race.raceType : 0;
+    const int type =
+        race.raceType >= NormalRace && race.raceType <= Pursuit ? race.raceType : NormalRace;
     std::fprintf(f, "%s, %s, ", types[type], trackName(race.environment + 1));
     if (race.fromCareer != 0) {
         std::fprintf(f, "career race %d, ", career.careerRace);
@@ -44,18 +45,18 @@ void writeRace(FILE* f) {
                      race.playerDistance * segmentLength);
         return;
     }
-    if (type == 1) {
+    if (type == InfiniteRace) {
         // The panel's digits: the distance and record in five, the code in nine.
         std::fprintf(f, "distance %05d, record %05d, code %09d", race.finalDistance % 100000,
                      options.distanceRecord % 100000, recordCode(race.finalDistance));
         return;
     }
-    const char* outcome = type == 0
+    const char* outcome = type == NormalRace
                               ? (race.passOrder[1] == 0 ? "won" : "finished")
                               : (race.rivalFinalDistance < race.finalDistance ? "won" : "lost");
     std::fprintf(f, "%s, time %02d:%02d.%02d", outcome, race.splitMinutes[1], race.splitSeconds[1],
                  race.splitHundredths[1]);
-    if (type == 0) {
+    if (type == NormalRace) {
         std::fprintf(f, ", place %d", race.passOrder[1] + 1);
     } else {
         std::fprintf(f, ", %d m against %d m", race.finalDistance * segmentLength,

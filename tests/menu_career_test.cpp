@@ -33,15 +33,17 @@ TEST(CareerTables, TracksUnlockAfterTheListedWins) {
 
 TEST(CareerTables, RaceEntries) {
     struct Case {
-        int r, type, environment, firstPilot;
+        int r;
+        RaceType type;
+        int environment, firstPilot;
         const char *label, *name;
     } cases[] = {
-        {0, 0, 1, 0, "0/ 35", "Exam"},
-        {6, 2, 2, 4, "6/ 35", "You VS Zubrin"},
-        {10, 2, 2, 20, "10/ 35", "You VS Grondel"},
-        {19, 0, 6, 12, "19/ 35", "Pro Contest 2029 (1)"},
-        {21, 0, 2, 13, "21/ 35", "New Year's race"},
-        {35, 2, 8, 26, "35/ 35", "You VS Brundax"},
+        {0, NormalRace, 1, 0, "0/ 35", "Exam"},
+        {6, Pursuit, 2, 4, "6/ 35", "You VS Zubrin"},
+        {10, Pursuit, 2, 20, "10/ 35", "You VS Grondel"},
+        {19, NormalRace, 6, 12, "19/ 35", "Pro Contest 2029 (1)"},
+        {21, NormalRace, 2, 13, "21/ 35", "New Year's race"},
+        {35, Pursuit, 8, 26, "35/ 35", "You VS Brundax"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(careerRaceType(c.r), c.type) << c.r;
@@ -53,12 +55,12 @@ TEST(CareerTables, RaceEntries) {
     // Pursuits are the duels against named rivals, and only they.
     for (int r = 0; r < finalRace; ++r) {
         bool duel = std::string(careerRaceName(r)).rfind("You VS ", 0) == 0;
-        EXPECT_EQ(careerRaceType(r) == 2, duel) << r;
+        EXPECT_EQ(careerRaceType(r) == Pursuit, duel) << r;
     }
 }
 
 TEST(CareerTables, TheFinalDrawsItsEnvironmentFromTheGenerator) {
-    EXPECT_EQ(careerRaceType(finalRace), 1);
+    EXPECT_EQ(careerRaceType(finalRace), InfiniteRace);
     EXPECT_STREQ(careerRaceName(finalRace), "GO FURTHER!");
     gameSrand(77);
     int expected = gameRand() % 9 + 1;

@@ -257,3 +257,6 @@ struct DesktopOptions {
 // Opens the window; false (with a message printed) when there is no display.
 bool desktopStart(const DesktopOptions& options);
 void desktopShutdown();
+// The window's icon, the menu entry's 64-pixel one built into the game, as
+// RGBA bytes; false when it is missing or cannot be decoded.
+bool windowIconRgba(std::vector<uint8_t>* rgba, int* size);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <png.h>
 
 #include "platform/backend.h"
 
@@ -206,24 +207,19 @@ void paintLoading(const char* text) {
     redraw();
 }
 
-// The window's icon: the V of the game's logo (bitmap 224), on black.
+// The window's icon: the menu entry's, so that the task bar shows the same.
 void setWindowIcon(SDL_Window* target) {
-    const uint8_t* data = nullptr;
-    size_t size = 0;
-    if (!platformResource("bitmaps/224.bmp", &data, &size)) {
+    std::vector<uint8_t> rgba;
+    int size = 0;
+    if (!windowIconRgba(&rgba, &size)) {
         return;
     }
-    SDL_Surface* logo = SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
-    if (logo != nullptr && icon != nullptr) {
-        SDL_FillRect(icon, nullptr, SDL_MapRGB(icon->format, 0, 0, 0));
-        SDL_Rect letter{2, 0, 60, std::min(60, logo->h)};
-        SDL_Rect place{2, 2, 60, 60};
-        SDL_BlitSurface(logo, &letter, icon, &place);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
         SDL_SetWindowIcon(target, icon);
+        SDL_FreeSurface(icon);
     }
-    SDL_FreeSurface(icon);
-    SDL_FreeSurface(logo);
 }
 
 void showAbout() {
@@ -686,7 +682,16 @@ void rememberWindow() {
         if (options.scale == 0 || scale != options.scale) {
             s.scale = std::min(scale, 16);
         }
+        // SDL says where the picture is; a window manager puts the frame
+        // where the window is asked to open, so the frame is left out, or
+        // each start would open the window lower by its title bar.
         SDL_GetWindowPosition(window, &s.x, &s.y);
+        int top = 0;
+        int left = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+            s.x -= left;
+            s.y -= top;
+        }
         s.hasPosition = true;
     }
     saveDesktopIni(s);
@@ -765,6 +770,26 @@ bool desktopStart(const DesktopOptions& o) {
     setFramePeriod(periodMs);
     setScreenshotFolder(userPicturesFolder());
     redraw();
+    return true;
+}
+
+bool windowIconRgba(std::vector<uint8_t>* rgba, int* size) {
+    const uint8_t* data = nullptr;
+    size_t bytes = 0;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!platformResource("desktop/icons/64.png", &data, &bytes) ||
+        png_image_begin_read_from_memory(&image, data, bytes) == 0) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    rgba->resize(PNG_IMAGE_SIZE(image));
+    *size = static_cast<int>(image.width);
+    if (image.width != image.height ||
+        png_image_finish_read(&image, nullptr, rgba->data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return false;
+    }
     return true;
 }
 

@@ -1,10 +1,12 @@
 // The desktop icons: every size decodes as an RGBA square with a transparent
-// outside and a solid plate, and the art generator paints exactly these.
+// outside and a solid plate, the window shows the same, and the art generator
+// paints exactly these.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "tests/harness.h"
 
 namespace {
@@ -51,6 +53,19 @@ TEST(DesktopIcons, EverySizeIsASquareWithTransparentCornersAndASolidPlate) {
             }
         }
     }
+}
+
+// The window shows the menu entry's icon, built into the game.
+TEST(DesktopIcons, TheWindowsIconIsTheMenuEntrys) {
+    int w = 0, h = 0;
+    std::vector<png_byte> committed;
+    ASSERT_TRUE(
+        readRgba(iconPath(VARLOX_SOURCE_DIR "/assets/desktop/icons", 64), &w, &h, &committed));
+    std::vector<uint8_t> shown;
+    int size = 0;
+    ASSERT_TRUE(windowIconRgba(&shown, &size));
+    EXPECT_EQ(size, 64);
+    EXPECT_TRUE(shown == committed);
 }
 
 #ifdef VARLOX_TOOLS

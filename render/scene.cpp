@@ -1,6 +1,7 @@
 // The race scene: backdrop and panorama, road, shadows, ships with their
 // hover and engine glows, the missile, explosions, then the HUD layers.
 #include <algorithm>
+#include <cmath>
 
 #include "audio/audio.h"
 #include "gfx/gfx.h"
@@ -192,6 +193,19 @@ void countdown() {
     }
 }
 
+// The panorama's shift for a heading, wrapped into 0..width-1. The heading of
+// a ship boosted past the curve push's reach runs to any float, infinity and
+// not-a-number included: the truncated product is wrapped in double, where it
+// always fits, and a heading with no value does not scroll.
+int panoramaShift(float skew, int width) {
+    const float scale = static_cast<float>(static_cast<double>(layout.centerX) * 0.65);
+    const double n = std::fmod(std::trunc(static_cast<double>(scale * skew)), width);
+    if (std::isnan(n)) {
+        return 0;
+    }
+    return static_cast<int>(n < 0 ? n + width : n);
+}
+
 } // namespace
 
 void drawRaceScene() {
@@ -223,11 +237,7 @@ void drawRaceFrameAndTestContacts() {
     copySurface(backBuffer, backdrop);
     const Environment* environment = environmentAt(race.environment);
     if (environment != nullptr && environment->scrolling && layout.screenWidth > 0) {
-        const float scale = static_cast<float>(static_cast<double>(layout.centerX) * 0.65);
-        int n = static_cast<int>(scale * race.viewSkew) % layout.screenWidth;
-        if (n < 0) {
-            n += layout.screenWidth;
-        }
+        const int n = panoramaShift(race.viewSkew, layout.screenWidth);
         copySurfaceShifted(backBuffer, backdrop, n);
         // Row 0 has no row above to wrap from: take it from the panorama.
         blit(backBuffer, 0, 0, n, 1, race.environmentPicture, layout.screenWidth - n, 0);

@@ -1,6 +1,7 @@
 // The race scene: explosion and missile-hit frame sequences, the countdown
 // and start banner, the checkpoint board's window, hover and boost counters,
 // the panorama scroll and the record code.
+#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -208,9 +209,15 @@ TEST_F(RenderScene, PanoramaScroll) {
         float skew;
         int shift;
     };
-    // n = trunc(trunc-free 120 * 0.65 * skew), wrapped into 0..239.
-    const Case cases[] = {
-        {3, 0.5f, 39}, {3, -0.5f, 201}, {9, 4.0f, 72}, {0, 0.5f, 0}, {5, 1.0f, 0}};
+    // n = trunc(trunc-free 120 * 0.65 * skew), wrapped into 0..239. A runaway
+    // heading (any float) still gives a shift on the screen; none without a
+    // value.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {{3, 0.5f, 39}, {3, -0.5f, 201},   {9, 4.0f, 72},     {0, 0.5f, 0},
+                          {5, 1.0f, 0},  {3, 0x1p30f, 192}, {3, -0x1p30f, 48}, {9, 3.0e9f, 208},
+                          {3, big, 0},   {3, inf, 0},       {3, -inf, 0},      {3, nan, 0}};
     for (const Case& c : cases) {
         race.environment = c.env;
         race.viewSkew = c.skew;

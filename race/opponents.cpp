@@ -83,15 +83,18 @@ void opponentStep(int l) {
     if (race.shipSegment[l] > race.raceLength || (race.raceType == Pursuit && race.raceOver != 0)) {
         race.shipSpeed[l] -= 50;
     }
-    if (race.shipSpeed[l] < 0) {
-        race.shipSpeed[l] = 0;
-    }
+    // An opponent's speed is on a scale 1.5 times the player's.
+    race.shipSpeed[l] = std::clamp(race.shipSpeed[l], 0.0f, 1.5f * maxSpeed);
     randomEvents(l);
     const float k15 = 1.0f / 15.0f;
     race.shipStep[l] = std::floor(race.shipSpeed[l] * k15);
 
     race.shipSubPos[l] += race.frameMs * 0.001 * race.shipStep[l] * 20;
     while (race.shipSubPos[l] >= segmentLength) {
+        if (race.shipDistance[l] >= maxDistance) {
+            race.shipSubPos[l] = 0;
+            break;
+        }
         race.shipDistance[l] += 1;
         race.shipSubPos[l] -= segmentLength;
         race.shipSegment[l] += 1;

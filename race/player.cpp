@@ -34,9 +34,7 @@ void engineStep() {
     if (race.shipSegment[1] > race.raceLength || race.brakeHeld != 0 || race.raceOver != 0) {
         race.shipSpeed[1] -= 25;
     }
-    if (race.shipSpeed[1] < 0) {
-        race.shipSpeed[1] = 0;
-    }
+    race.shipSpeed[1] = std::clamp(race.shipSpeed[1], 0.0f, maxSpeed);
     const float tenth = race.shipSpeed[1] * 0.1f;
     race.shipStep[1] = static_cast<float>(std::floor(static_cast<double>(tenth)));
 }
@@ -144,6 +142,10 @@ void edgeStep() {
 void advanceStep() {
     race.shipSubPos[1] += race.frameMs * 0.001 * race.shipStep[1] * 20;
     while (race.shipSubPos[1] >= segmentLength) {
+        if (race.playerDistance >= maxDistance) {
+            race.shipSubPos[1] = 0; // the end of the counted road
+            break;
+        }
         race.shipLateral[1] += race.viewSkew;
         race.shipSubPos[1] -= segmentLength;
         race.shipSegment[1] += 1;

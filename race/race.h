@@ -18,6 +18,13 @@ constexpr int viewSize = 50;        // entries of the view window
 constexpr int ringLast = 80;        // endless modes: ring indices 0..80
 constexpr int ringPlayer = 30;      // endless modes: the player's ring index
 
+// How far a ship is counted (segments) and how fast it goes. After the finish
+// no damage is charged, so with unlimited items boosts raise the speed without
+// end; it stops at maxSpeed, and a ship stops at maxDistance, so every track
+// index, window sum and speed conversion stays inside an int.
+constexpr int maxDistance = 2000000000;
+constexpr float maxSpeed = 1.0e6f;
+
 constexpr float noMissile = 25000.0f;
 constexpr int objectSlots = 16; // slots 2..15 are tracked, 7 is the missile
 

@@ -165,6 +165,33 @@ TEST(RaceOpponents, rivalOutsideTheRingReadsInsideTheTrack) {
     }
 }
 
+TEST(RaceOpponents, shipsStopAtTheFarthestDistanceAndSpeed) {
+    // A shove from a player boosted without end lifts an opponent to any
+    // speed: it keeps within its scale's ceiling, 1.5 x maxSpeed, covers at
+    // most 6600 segments in a 33 ms frame there, and stops at maxDistance.
+    struct Case {
+        int distance;
+        int lowest, highest; // where it ends the frame
+    };
+    const Case cases[] = {
+        {1000, 1001, 7600},
+        {maxDistance - 5, maxDistance, maxDistance},
+        {maxDistance, maxDistance, maxDistance},
+    };
+    for (const Case& c : cases) {
+        straightRace();
+        race.raceSeconds = 0; // no bursts
+        race.shipDistance[2] = c.distance;
+        race.shipSegment[2] = c.distance;
+        race.shipSpeed[2] = 1.0e9f;
+        opponentStep(2);
+        EXPECT_LE(race.shipSpeed[2], 1.5f * maxSpeed) << c.distance;
+        EXPECT_GE(race.shipDistance[2], c.lowest) << c.distance;
+        EXPECT_LE(race.shipDistance[2], c.highest) << c.distance;
+        EXPECT_EQ(race.shipSegment[2], race.shipDistance[2]) << c.distance;
+    }
+}
+
 TEST(RaceOpponents, missileStockFollowsTheRacesPage) {
     struct Case {
         int career, unlimited, exploding, raceStock, careerStock;

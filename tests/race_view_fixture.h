@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -46,6 +47,77 @@ inline double luminanceOf(uint16_t p) {
     };
     return 0.2126 * linear((p >> 11) & 31) + 0.7152 * linear((p >> 6) & 31) +
            0.0722 * linear(p & 31);
+}
+
+// Contrast as a screen reader's checker measures it, of two relative
+// luminances: (lighter + 0.05) / (darker + 0.05).
+inline double contrastRatio(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// What `draw` paints in white over black, pixel by pixel: 2 where it covers
+// at least half (the glyphs' own shape), 1 on its fainter fringe, 0 where it
+// paints nothing. The frame is put back afterwards.
+template <class Draw> std::vector<uint8_t> maskOf(Draw draw) {
+    const int w = layout.screenWidth, h = layout.screenHeight;
+    std::vector<uint16_t> frame(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            frame[static_cast<size_t>(y * w + x)] = pixel(x, y);
+            pixel(x, y) = 0;
+        }
+    }
+    draw();
+    std::vector<uint8_t> mask(frame.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int cover = pixel(x, y) & 31;
+            mask[static_cast<size_t>(y * w + x)] = cover >= 16 ? 2 : (cover > 0 ? 1 : 0);
+            pixel(x, y) = frame[static_cast<size_t>(y * w + x)];
+        }
+    }
+    return mask;
+}
+
+// Contrast of glyph luminance `glyph` against the frame within two pixels
+// of the glyphs' shape, where the eye tells letter from ground: against the
+// mean luminance there, or with `share` below 1 against the mean of that
+// share of the ground nearest the glyph's own luminance (what passes right
+// behind a letter on a busy ground). That share leaves out the glyphs' own
+// faint fringe, which alone would make it up; the mean takes it in.
+inline double edgeContrast(const std::vector<uint8_t>& mask, double glyph, double share = 1.0) {
+    const int w = layout.screenWidth, h = layout.screenHeight;
+    std::vector<double> ground;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t m = mask[static_cast<size_t>(y * w + x)];
+            if (m == 2 || (m == 1 && share < 1.0)) {
+                continue;
+            }
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy) {
+                for (int dx = -2; dx <= 2 && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= 0 && nx < w && ny >= 0 && ny < h &&
+                           mask[static_cast<size_t>(ny * w + nx)] == 2;
+                }
+            }
+            if (near) {
+                ground.push_back(luminanceOf(pixel(x, y)));
+            }
+        }
+    }
+    if (ground.empty()) {
+        return 0.0;
+    }
+    std::sort(ground.begin(), ground.end(),
+              [glyph](double a, double b) { return std::fabs(a - glyph) < std::fabs(b - glyph); });
+    const size_t n = std::max<size_t>(1, static_cast<size_t>(share * ground.size()));
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sum += ground[i];
+    }
+    return contrastRatio(sum / n, glyph);
 }
 
 // Writes the back buffer as a PNG, to look at a frame a test judged.

@@ -30,16 +30,12 @@ namespace {
 
 using raceview::Device;
 using raceview::devices;
+using raceview::edgeContrast;
 using raceview::environmentNames;
-using raceview::luminanceOf;
-using raceview::pixel;
+using raceview::maskOf;
 
 // The segment style that makes a tunnel, or -1 where there are none.
 const int tunnelStyle[] = {-1, 1, -1, 1, -1, 2, 1, -1, 1, -1};
-
-double contrast(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 // The game's race set-up with every bitmap loaded, on one layout.
 class Legibility : public raceview::RealBitmaps {
@@ -65,56 +61,6 @@ class Legibility : public raceview::RealBitmaps {
             }
         }
         drawRaceFrameAndTestContacts();
-    }
-
-    // Pixels of the back buffer (w x h from x, y) holding what `draw` paints
-    // in white over black: the glyphs' own shape.
-    static std::vector<uint8_t> maskOf(void (*draw)()) {
-        const int w = layout.screenWidth, h = layout.screenHeight;
-        std::vector<uint16_t> frame(static_cast<size_t>(w * h));
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                frame[static_cast<size_t>(y * w + x)] = pixel(x, y);
-                pixel(x, y) = 0;
-            }
-        }
-        draw();
-        std::vector<uint8_t> mask(frame.size());
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                mask[static_cast<size_t>(y * w + x)] = (pixel(x, y) & 31) >= 16 ? 1 : 0;
-                pixel(x, y) = frame[static_cast<size_t>(y * w + x)];
-            }
-        }
-        return mask;
-    }
-
-    // Contrast of glyph luminance `glyph` against the mean luminance of the
-    // frame within two pixels of the mask's edge.
-    static double edgeContrast(const std::vector<uint8_t>& mask, double glyph) {
-        const int w = layout.screenWidth, h = layout.screenHeight;
-        double sum = 0;
-        int n = 0;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (mask[static_cast<size_t>(y * w + x)] != 0) {
-                    continue;
-                }
-                bool near = false;
-                for (int dy = -2; dy <= 2 && !near; ++dy) {
-                    for (int dx = -2; dx <= 2 && !near; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        near = nx >= 0 && nx < w && ny >= 0 && ny < h &&
-                               mask[static_cast<size_t>(ny * w + nx)] != 0;
-                    }
-                }
-                if (near) {
-                    sum += luminanceOf(pixel(x, y));
-                    ++n;
-                }
-            }
-        }
-        return n > 0 ? contrast(sum / n, glyph) : 0.0;
     }
 };
 

@@ -104,9 +104,10 @@ void drawButtons() {
 
 // A dark translucent band across the screen (the checkpoint board's dark
 // plate at the result panel's blend) that quiets the falling letters
-// behind help lines and prompts. Kept clear of the bottom bars.
+// behind help lines and prompts. On 176x220 the help lines sit on the
+// bottom bars, whose bright stripes it quiets too.
 void shadeBand(int y, int h) {
-    const int end = std::min(y + h, layout.screenHeight - 36);
+    const int end = std::min(y + h, layout.screenHeight);
     for (int x = 0; x < layout.screenWidth && end > y; x += 100) {
         blitBlend(backBuffer, x, y, std::min(100, layout.screenWidth - x), end - y,
                   bitmap(bmpDarkPlate), 25, 0xFFFF, 0, 0);

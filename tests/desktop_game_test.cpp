@@ -76,6 +76,10 @@ TEST(DesktopLeaving, EveryWayOutKeepsTheKeysAndTheCareer) {
         EXPECT_EQ(jsonInts(game.state, "keyBindings"),
                   c.settingsSaved ? newKeys : std::vector<long>(7, -10))
             << c.event;
+        // A new player has no career file yet: every way out writes one.
+        Game fresh;
+        fresh.play(80, raceWithNewKeys + "60 " + c.event + "\n");
+        EXPECT_EQ(fresh.file("career.dat"), "132102210") << c.event;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
+#include "menu/state.h"
 #include "race/environments.h"
 #include "race/options.h"
 #include "race/simulation.h"
@@ -69,6 +70,13 @@ void boot(const char* device) {
     startUp();
     const int16_t keys[7] = {37, 39, 66, 70, 27, 38, 40};
     std::memcpy(options.keyBindings, keys, sizeof(keys));
+}
+
+// A race started as the menu starts one: out of the menus, so the keys
+// steer the ship instead of moving the menu cursor.
+void enterRace(int type, int environment) {
+    menu.inMenus = 0;
+    startRace(type, -1, 1000, environment);
 }
 
 void key(int type, int code) {
@@ -146,7 +154,7 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
     const double clock = median(empty);
     for (auto _ : state) {
         gameSrand(1234);
-        startRace(NormalRace, -1, 1000, environment);
+        enterRace(NormalRace, environment);
         shell.lastFrameTick = 0;
         for (int f = 0; f < raceFrames; ++f) {
             scriptedInput(f);
@@ -180,6 +188,8 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
     state.counters["frame_x_memcpy"] = frame / copy;
     state.counters["present_x_memcpy"] = present / copy;
     state.counters["clock_us"] = clock;
+    // How far the ship got: a race whose keys went astray stays near 0.
+    state.counters["distance"] = race.playerDistance;
 }
 
 long residentKb() {
@@ -203,7 +213,7 @@ void infiniteRaceMemory(benchmark::State& state) {
     long before = 0, after = 0;
     for (auto _ : state) {
         gameSrand(99);
-        startRace(InfiniteRace, -1, 1000, 3);
+        enterRace(InfiniteRace, 3);
         shell.lastFrameTick = 0;
         key(MsgKeyDown, 38);
         for (int tick = 1; tick <= 100000; ++tick) {

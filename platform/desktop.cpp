@@ -385,7 +385,13 @@ int heldModifiers(Uint16 mod) {
 bool desktopKey(const SDL_KeyboardEvent& key, Message* message) {
     const DesktopKeyRow* row = desktopKeyBySdl(key.keysym.sym, heldModifiers(key.keysym.mod));
     if (row == nullptr) {
-        return false;
+        // The table's plain keys stay the desktop's with Ctrl or Alt held:
+        // Ctrl+P would otherwise bind P on the capture screen.
+        if (desktopKeyBySdl(key.keysym.sym, DeskNoMod) == nullptr) {
+            return false;
+        }
+        *message = Message{};
+        return true;
     }
     bool down = key.type == SDL_KEYDOWN;
     if (row->action == DeskAction::Fullscreen) {

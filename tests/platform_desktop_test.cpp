@@ -253,7 +253,8 @@ std::string messagesOf(const SDL_Event& event) {
 
 // What the window's events become: closing takes the Exit path, leaving and
 // coming back are focus messages, the desktop keys go out as the table says
-// (held keys do not repeat), and F12 writes the picture shown.
+// (held keys do not repeat, and Ctrl or Alt never makes them the game's
+// keys), and F12 writes the picture shown.
 TEST(DesktopBackend, WindowEventsBecomeTheGamesMessages) {
     harness::TempDir pictures;
     ::setenv("XDG_PICTURES_DIR", pictures.path.c_str(), 1);
@@ -291,6 +292,10 @@ TEST(DesktopBackend, WindowEventsBecomeTheGamesMessages) {
         {"P held", SDL_KEYDOWN, 0, SDLK_p, 0, 1, ""},
         {"Ctrl+Q", SDL_KEYDOWN, 0, SDLK_q, KMOD_LCTRL, 0, word(MsgExit, 1)},
         {"Q alone", SDL_KEYDOWN, 0, SDLK_q, 0, 0, word(MsgKeyDown, 'Q')},
+        {"Ctrl+P", SDL_KEYDOWN, 0, SDLK_p, KMOD_LCTRL, 0, ""},
+        {"Alt+P", SDL_KEYDOWN, 0, SDLK_p, KMOD_RALT, 0, ""},
+        {"Alt+P up", SDL_KEYUP, 0, SDLK_p, KMOD_RALT, 0, ""},
+        {"Ctrl+F1", SDL_KEYDOWN, 0, SDLK_F1, KMOD_LCTRL, 0, ""},
         {"Enter", SDL_KEYDOWN, 0, SDLK_RETURN, 0, 0, word(MsgKeyDown, 0x86)},
         {"F12", SDL_KEYDOWN, 0, SDLK_F12, 0, 0, ""},
     };

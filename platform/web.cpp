@@ -157,11 +157,17 @@ bool translate(const int32_t* ints, const std::string& name, Message* message) {
     case EvKeyUp: {
         bool down = kind == EvKeyDown;
         // The desktop's own keys first, by the names its table uses: "F1", "P", "Ctrl+Q".
-        std::string deskName =
-            std::string((mods & ModCtrl) != 0 ? "Ctrl+" : "") +
-            ((mods & ModAlt) != 0 ? "Alt+" : "") +
-            (name.size() == 4 && name.compare(0, 3, "Key") == 0 ? name.substr(3) : name);
-        if (const DesktopKeyRow* row = desktopKeyByName(deskName)) {
+        const std::string plain =
+            name.size() == 4 && name.compare(0, 3, "Key") == 0 ? name.substr(3) : name;
+        std::string deskName = std::string((mods & ModCtrl) != 0 ? "Ctrl+" : "") +
+                               ((mods & ModAlt) != 0 ? "Alt+" : "") + plain;
+        const DesktopKeyRow* row = desktopKeyByName(deskName);
+        // The table's plain keys stay the desktop's with Ctrl or Alt held:
+        // Ctrl+P would otherwise bind P on the capture screen.
+        if (row == nullptr && desktopKeyByName(plain) != nullptr) {
+            return false;
+        }
+        if (row != nullptr) {
             if (row->action == DeskAction::Fullscreen) {
                 if (down) {
                     jsToggleFullscreen();

@@ -277,12 +277,18 @@ test("the live page: taps and keys pick items, a practice race, saves kept acros
     await page.keyboard.press("Enter"); // the action key: Race now!
     await waitState(page, "the key capture", (s) => s.captureKeys === 1);
 
-    // The seven race keys, bound by pressing them; then the race runs.
-    for (const key of ["KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG"]) {
+    // The seven race keys, bound by pressing them: Alt for the left key, held
+    // while P is pressed, which binds nothing (P is the desktop's, with Alt
+    // too), then B..G; then the race runs.
+    await page.keyboard.down("Alt");
+    await waitTicks(page, 2);
+    await press(page, "KeyP");
+    await page.keyboard.up("Alt");
+    for (const key of ["KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG"]) {
         await press(page, key);
     }
     const bound = await waitState(page, "the race", (s) => s.captureKeys === 0 && s.inMenus === 0);
-    assert.deepEqual(bound.keyBindings, [65, 66, 67, 68, 69, 70, 71]);
+    assert.deepEqual(bound.keyBindings, [18, 66, 67, 68, 69, 70, 71]);
     await page.keyboard.down("KeyF");
     const racing = await waitState(page, "the ship moving", (s) => s.race.raceStarted === 1 &&
                                    s.race.playerDistance > 20, 30000);

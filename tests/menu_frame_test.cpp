@@ -15,14 +15,7 @@ namespace {
 class MenuFrame : public ::testing::Test {
   protected:
     MenuStateGuard guard;
-    void SetUp() override {
-        menu.inMenus = 1;
-        menu.captureKeys = 0;
-        menu.pendingActivation = 0;
-        menu.digitShortcut = 0;
-        menu.tapX = menu.tapY = menu.tapUnseen = 0;
-        menu.buttonSlideFrames = 0;
-    }
+    void SetUp() override { clearMenuInput(); }
     void TearDown() override { layout = saved; }
     static void useLayout(int w, int h, int cx, int l) {
         layout.screenWidth = w;

@@ -37,12 +37,7 @@ class MenuLegibility : public raceview::RealBitmaps {
 
     void SetUp() override {
         RealBitmaps::SetUp();
-        menu.inMenus = 1;
-        menu.captureKeys = 0;
-        menu.pendingActivation = 0;
-        menu.digitShortcut = 0;
-        menu.tapX = menu.tapY = menu.tapUnseen = 0;
-        menu.buttonSlideFrames = 0;
+        clearMenuInput();
     }
 
     // The layout with its menu font loaded afresh for its back buffer

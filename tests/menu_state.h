@@ -33,3 +33,14 @@ class MenuStateGuard {
     unsigned savedEffects = speaker.volumeSounds();
     unsigned savedMusics = speaker.volumeMusics();
 };
+
+// A menu frame with nothing pending: no capture, activation, digit key, tap
+// or button slide.
+inline void clearMenuInput() {
+    menu.inMenus = 1;
+    menu.captureKeys = 0;
+    menu.pendingActivation = 0;
+    menu.digitShortcut = 0;
+    menu.tapX = menu.tapY = menu.tapUnseen = 0;
+    menu.buttonSlideFrames = 0;
+}

@@ -163,6 +163,7 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
             raceSimulationStep();
             double t1 = nowUs();
             drawRaceFrameAndTestContacts();
+            boostCountdown();
             double t2 = nowUs();
             presentFrame();
             double t3 = nowUs();
@@ -220,6 +221,7 @@ void infiniteRaceMemory(benchmark::State& state) {
             clockFrame();
             raceSimulationStep();
             drawRaceFrameAndTestContacts();
+            boostCountdown();
             if (tick == 1000) {
                 before = residentKb();
             }

@@ -178,6 +178,25 @@ void playerStep() {
     advanceStep();
 }
 
+// Starts at frame 8, advances every other frame and loops while the ship
+// stays destroyed.
+int playerExplosionStep() {
+    if (race.damage <= 39999) {
+        return -1;
+    }
+    const int e = race.explodeFrames;
+    if (e == 0) {
+        playEffect(sndExplosion);
+        platformRumble(100, 500);
+    }
+    race.explodeFrames = e - 1 + (race.framesThisSecond % 2 != 0 ? 1 : 0);
+    race.brakeHeld = 1;
+    if (race.explodeFrames < 1) {
+        race.explodeFrames = 8;
+    }
+    return e;
+}
+
 void useBoost() {
     if (race.explodeFrames != 0) {
         return;

@@ -75,6 +75,7 @@ struct RaceState {
     int splitHundredths[6] = {};
     int shipLook[6] = {};
     int hoverPhase[6] = {};
+    int playerHoverPhase = 0; // 0..19; startRace leaves it, it goes on from race to race
 
     // --- player and race values ---
     float viewSkew = 0;

@@ -136,4 +136,21 @@ void raceSimulationStep() {
             opponentStep(2);
         }
     }
+    hoverStep();
+}
+
+void hoverStep() {
+    if (race.framesThisSecond % 3 != 1) {
+        return;
+    }
+    for (int k = 2; k <= 5; ++k) {
+        race.hoverPhase[k] = race.hoverPhase[k] >= 19 ? 0 : race.hoverPhase[k] + 1;
+    }
+    race.playerHoverPhase = race.playerHoverPhase >= 19 ? 0 : race.playerHoverPhase + 1;
+}
+
+void boostCountdown() {
+    if (race.boostFrames > 0) {
+        --race.boostFrames;
+    }
 }

@@ -35,9 +35,15 @@ void startRace(int type, int seed, int length, int environmentChoice);
 // environment's panorama over the backdrop. Start-up calls it with -1.
 void prepareTrackAndEnvironment(int environmentChoice);
 // One race frame's simulation: clock, missile, ranking, the player's and the
-// opponents' steps. The frame loop has measured frameMs and msIntoSecond; the
-// drawing follows (drawRaceFrameAndTestContacts), which runs the contact tests.
+// opponents' steps, the hover phases. The frame loop has measured frameMs and
+// msIntoSecond; the drawing follows (drawRaceFrameAndTestContacts), which runs
+// contactTests and playerExplosionStep, then the frame loop calls
+// boostCountdown.
 void raceSimulationStep();
+// Every third frame each ship's hover moves one of its 20 phases on.
+void hoverStep();
+// After the drawing, which showed this frame's boost glow.
+void boostCountdown();
 void playerStep();
 void opponentStep(int l);
 void useBoost();
@@ -48,6 +54,12 @@ void checkpointTest(int slot);
 // position is known. playerHover and shipHover are the current hover offsets of the player's ship
 // and of ship l (the latter already divided by its lead).
 void contactTests(int l, int playerHover, int shipHover);
+// Run by the scene after the missile, before the HUD: the player's ship is drawn
+// still hovering on the first frame of its explosion and the HUD sees it
+// destroyed. Starts the explosion's sound and rumble, holds the brake and moves
+// the explosion's frame on. Returns the frame to draw (the count before the
+// step: 8 the first picture, 0 none), or -1 while the ship is whole.
+int playerExplosionStep();
 
 // Test hook for the career tests: makes the current race count as a career
 // race won at the finish (fromCareer, raceOver, first place, careerWin).

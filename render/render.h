@@ -29,7 +29,6 @@ void buildRowTextureTable();
 void buildRenderTables();
 
 // --- per-frame state ---
-extern int playerHoverPhase;
 extern int farSizeUnit; // Dakhonhill and Salthiem: size unit of segment 17's first row
 
 // --- projection ---

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "audio/audio.h"
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
-#include "menu/state.h"
 #include "race/career.h"
 #include "race/environments.h"
 #include "race/simulation.h"
-#include "race/sound.h"
 #include "render/render.h"
 
-int playerHoverPhase;
 int farSizeUnit;
 
 namespace {
@@ -56,7 +52,7 @@ void opponentShadows(int first, int last) {
 // The player's ship, its shadow and its engine glows.
 void playerShip() {
     const int x = layout.centerX + race.cameraPan;
-    const int hover = hoverTable[playerHoverPhase];
+    const int hover = hoverTable[race.playerHoverPhase];
     blitTinted(backBuffer, x - 32, 208 - 2 * layout.layoutShift, 64, 44, bitmap(bmpShipMasks), 20,
                20, 20, 64 * (career.shipIndex - 1), 0);
     const int lift = race.explodeFrames != 0 ? 0 : 4 + hover;
@@ -110,7 +106,7 @@ void opponentGlows(int k, int h) {
 // Each opponent is drawn, then tested against the player and the missile on
 // the screen position just drawn.
 void opponents(int first, int last) {
-    const int playerHover = hoverTable[playerHoverPhase];
+    const int playerHover = hoverTable[race.playerHoverPhase];
     for (int k = first; k <= last; ++k) {
         const int h = opponentHover(k);
         if (race.objectRow[k] != 0) {
@@ -146,24 +142,15 @@ void missile() {
                      bitmap(bmpGlow), 255, 255, 255);
 }
 
-// Starts at frame 0 (e = 8), advances every other frame and loops while
-// the ship stays destroyed; e = 0 lies past the image and draws nothing.
+// Frame e = 8 is the sheet's first picture; e = 0 lies past it and draws
+// nothing.
 void playerExplosion() {
-    if (race.damage <= 39999) {
+    const int e = playerExplosionStep();
+    if (e < 0) {
         return;
     }
-    if (race.explodeFrames == 0) {
-        playEffect(sndExplosion);
-        platformRumble(100, 500);
-    }
-    const int e = race.explodeFrames;
     blitKeyed(backBuffer, layout.centerX + race.cameraPan - 28, 190 - 2 * layout.layoutShift, 56,
               56, bitmap(bmpExplosion), colourKey, 0, 448 - 56 * e);
-    race.explodeFrames = e - 1 + (race.framesThisSecond % 2 != 0 ? 1 : 0);
-    race.brakeHeld = 1;
-    if (race.explodeFrames < 1) {
-        race.explodeFrames = 8;
-    }
 }
 
 // A coverage mask in `tint`, ringed two pixels wide in the opposite grey so
@@ -209,14 +196,7 @@ int panoramaShift(float skew, int width) {
 } // namespace
 
 void drawRaceScene() {
-    menu.tapUnseen = 0;
     projectRoad();
-    if (race.framesThisSecond % 3 == 1) {
-        for (int k = 2; k <= 5; ++k) {
-            race.hoverPhase[k] = race.hoverPhase[k] >= 19 ? 0 : race.hoverPhase[k] + 1;
-        }
-        playerHoverPhase = playerHoverPhase >= 19 ? 0 : playerHoverPhase + 1;
-    }
     // Opponent slots in use: 2..5 in a normal race, the rival in a pursuit.
     const int first = 2;
     const int last = race.raceType == NormalRace ? 5 : (race.raceType == Pursuit ? 2 : 1);
@@ -228,9 +208,6 @@ void drawRaceScene() {
     drawRaceHud();
     drawResultPanels();
     countdown();
-    if (race.boostFrames > 0) {
-        --race.boostFrames;
-    }
 }
 
 void drawRaceFrameAndTestContacts() {

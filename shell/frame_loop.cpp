@@ -30,11 +30,15 @@ void measureRaceFrame() {
 namespace {
 
 void raceFrame() {
+    // This frame has seen the last stylus release: the next message makes it
+    // a press of the right key (windowProc).
+    menu.tapUnseen = 0;
     padSteerFrame();
     measureRaceFrame();
     updateEnginePitch();
     raceSimulationStep();
     drawRaceFrameAndTestContacts();
+    boostCountdown();
 }
 
 } // namespace

@@ -104,7 +104,7 @@ IntField intFields[] = {
     {"cameraPan", &race.cameraPan, 1, -100000, 100000},
     {"framesThisSecond", &race.framesThisSecond, 1, 0, INT32_MAX},
     // The ship's hover goes on from race to race; the contacts see it.
-    {"hover", &playerHoverPhase, 1, 0, 19},
+    {"hover", &race.playerHoverPhase, 1, 0, 19},
     // The last race's figures that the state dump shows in the menus.
     {"fromCareer", &race.fromCareer, 1, 0, 1},
     {"raceLength", &race.raceLength, 1, INT32_MIN, INT32_MAX},
@@ -305,7 +305,7 @@ int replayRaceState() {
         // The capture screen's own state is not in the line above.
         return menu.captureKeys != 0 ? -1 : 0;
     }
-    const bool newRecord = race.raceType == 1 && race.raceOver != 0 &&
+    const bool newRecord = race.raceType == InfiniteRace && race.raceOver != 0 &&
                            race.finalDistance == options.distanceRecord &&
                            race.finalDistance > race.recordAtStart;
     return newRecord ? 2 : 1;

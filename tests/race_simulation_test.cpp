@@ -118,3 +118,24 @@ TEST(RaceSimulation, boostedShipsRunPastTheEndOfTheRoad) {
     EXPECT_EQ(race.shipDistance[2], race.shipSegment[2]);
     EXPECT_EQ(race.checkpointWave, 0) << "no checkpoint lies beyond the finish";
 }
+
+// The two counters a race frame moves around its drawing: the hover phases
+// before it (every third frame), the boost glow after it.
+TEST(RaceSimulation, hoverPhasesAndBoostCountdown) {
+    const RaceState saved = race;
+    race.playerHoverPhase = 19;
+    race.hoverPhase[2] = 5;
+    race.boostFrames = 2;
+    const struct {
+        int frame, player, opponent, boost;
+    } steps[] = {{0, 19, 5, 1}, {1, 0, 6, 0}, {2, 0, 6, 0}, {4, 1, 7, 0}};
+    for (const auto& s : steps) {
+        race.framesThisSecond = s.frame;
+        hoverStep();
+        boostCountdown();
+        EXPECT_EQ(race.playerHoverPhase, s.player) << s.frame;
+        EXPECT_EQ(race.hoverPhase[2], s.opponent) << s.frame;
+        EXPECT_EQ(race.boostFrames, s.boost) << s.frame;
+    }
+    race = saved;
+}

@@ -172,22 +172,6 @@ TEST_F(RenderScene, CheckpointGapCountsMinutesAndTheOrderOfPassing) {
     }
 }
 
-TEST_F(RenderScene, HoverPhasesAndBoostCountdown) {
-    playerHoverPhase = 19;
-    race.hoverPhase[2] = 5;
-    race.boostFrames = 2;
-    const struct {
-        int frame, player, opponent, boost;
-    } steps[] = {{0, 19, 5, 1}, {1, 0, 6, 0}, {2, 0, 6, 0}, {4, 1, 7, 0}};
-    for (const auto& s : steps) {
-        race.framesThisSecond = s.frame;
-        drawRaceScene();
-        EXPECT_EQ(playerHoverPhase, s.player) << s.frame;
-        EXPECT_EQ(race.hoverPhase[2], s.opponent) << s.frame;
-        EXPECT_EQ(race.boostFrames, s.boost) << s.frame;
-    }
-}
-
 TEST_F(RenderScene, PanoramaScroll) {
     if (backdrop.pixels == nullptr) {
         ASSERT_EQ(allocSurfaceBuffer(backdrop), 1);

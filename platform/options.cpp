@@ -111,10 +111,12 @@ const OptionRow optionRows[] = {
      "intact and gives its recorded result, 1 (saying why) when not.",
      [](CommandLine& l, const char* v) { return text(v, &l.verifyFile); }},
     {"--scale", nullptr, "N", OptionGroup::Window,
-     "Show the picture N times its size (1 to 16); by default the largest whole factor that "
-     "fits the screen.",
+     "Show the picture N times its size (1 to 16) for this run; by default the scale the "
+     "window last had (desktop.ini), else the largest whole factor that fits the screen.",
      [](CommandLine& l, const char* v) { return numberInto(v, 1, 16, &l.desktopOptions.scale); }},
-    {"--fullscreen", nullptr, nullptr, OptionGroup::Window, "Start in full screen.",
+    {"--fullscreen", nullptr, nullptr, OptionGroup::Window,
+     "Start in full screen this run; by default the window starts as it was left "
+     "(desktop.ini).",
      [](CommandLine& l, const char*) { return l.desktopOptions.fullscreen = true; }},
     {"--no-rumble", nullptr, nullptr, OptionGroup::Window,
      "No gamepad rumble this run (rumble=0 in desktop.ini turns it off for good).",

@@ -261,6 +261,7 @@ void replayRecordRun(const std::string& path) {
     header.gameVersion = VARLOX_VERSION;
     header.device = currentDevice().name;
     header.kind = "run";
+    header.startFrame = platformTickIndex(); // 0, unless the process ran frames before
     header.clockStart = backend().ticks();
     readSave("career.dat", &header.hasCareer, &header.career);
     readSave("settings.ini", &header.hasSettings, &header.settings);
@@ -343,7 +344,7 @@ uint32_t replayClock(uint32_t backendValue) {
             return playClock;
         }
         if (ended || used >= event().deltaCount) {
-            diverge("the game reads the playClock more often than it did");
+            diverge("the game reads the clock more often than it did");
             return playClock;
         }
         playClock += static_cast<uint32_t>(play.deltas[event().firstDelta + used]);
@@ -372,7 +373,7 @@ bool replayGetMessage(Message* message, bool (*fetch)(Message*)) {
         return false;
     }
     if (used != event().deltaCount) {
-        diverge("the game reads the playClock less often than it did");
+        diverge("the game reads the clock less often than it did");
         return false;
     }
     if (repeatLeft == 0 && event().hasSync && stateDigest() != event().syncDigest) {

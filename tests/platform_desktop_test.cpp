@@ -13,6 +13,9 @@
 #include "tests/harness.h"
 #include "tests/menu_state.h"
 #include "tests/render_fixture.h"
+#include "tests/sdl_input.h"
+
+using sdlinput::plugVirtualPad;
 
 TEST(DesktopIni, RoundTripAndDamage) {
     DesktopSettings chosen;
@@ -358,18 +361,6 @@ TEST(DesktopBackend, ClicksOutsideThePictureAreDropped) {
 }
 
 namespace {
-
-// A virtual gamepad SDL treats as a real one plugged in; its device index.
-int plugVirtualPad() {
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Varlox test pad";
-    return SDL_JoystickAttachVirtualEx(&desc);
-}
 
 // The messages until the next timer tick, as "down 7000" or "stick -19968".
 std::string messagesBeforeTick() {

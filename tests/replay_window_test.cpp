@@ -9,6 +9,9 @@
 #include "platform/backend.h"
 #include "platform/replay.h"
 #include "tests/harness.h"
+#include "tests/sdl_input.h"
+
+using sdlinput::pushKey;
 
 TEST(ReplayKeys, EachMessageDoesItsPart) {
     const struct {
@@ -69,18 +72,6 @@ ReplayFile quietRun() {
         std::exit(2);
     }
     return file;
-}
-
-void pushKey(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&e);
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
 }
 
 Uint32 spaceLater(Uint32, void*) {

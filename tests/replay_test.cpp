@@ -260,3 +260,82 @@ TEST(ReplayPlayback, AWindowRunOnTheRealClockReplaysHeadless) {
     Verdict v = verify(dir, record);
     EXPECT_EQ(v.exitCode, 0) << v.errors;
 }
+
+namespace {
+
+// A replay whose checksum is right but whose messages carry any values the
+// format allows: the game plays it, or says where it goes astray; never a
+// fault. Each line goes in at the first timer line from `frame` on that no
+// repeat or digest line follows.
+void playsHostileMessages(int frame) {
+    Game game;
+    std::string record = game.dir / "run.vrp";
+    game.play(races[0].ticks, races[0].script, "--record " + quote(record));
+    ASSERT_EQ(game.exitCode, 0) << game.errors;
+    const std::vector<std::string> original = lines(readFile(record));
+    const struct {
+        const char* type;
+        long long param, x, y;
+    } messages[] = {
+        {"press", 1, 100000, 100000},
+        {"press", 1, -100000, INT32_MIN},
+        {"move", 1, INT32_MAX, INT32_MIN},
+        {"release", 0, -7, 99999},
+        {"down", INT32_MAX, 0, 0},
+        {"down", INT32_MIN, 0, 0},
+        {"up", -1, 0, 0},
+        {"down", PadKeyEnd, 0, 0},
+        {"stick", INT32_MIN, 0, 0},
+        {"stick", INT32_MAX, 0, 0},
+        {"desk", INT32_MAX, 0, 0},
+        {"desk", -5, 0, 0},
+        {"command", INT32_MAX, 0, 0},
+        {"focus", 77, 0, 0},
+        {"activate", -1, 0, 0},
+        {"create", 0, 0, 0},
+        {"m999", 5, 5, 5},
+    };
+    for (const auto& m : messages) {
+        std::vector<std::string> l;
+        int frames = 0;
+        bool placed = false;
+        for (size_t i = 0; i < original.size(); ++i) {
+            l.push_back(original[i]);
+            const std::string& line = original[i];
+            if (line[0] == 't') {
+                frames += 1;
+            } else if (line.rfind("= ", 0) == 0) {
+                frames += std::atoi(line.c_str() + 2);
+            }
+            const bool free = i + 1 < original.size() && original[i + 1].rfind("= ", 0) != 0 &&
+                              original[i + 1].rfind("s ", 0) != 0;
+            if (!placed && line[0] == 't' && frames >= frame && free) {
+                l.push_back(std::string(m.type) + " " + std::to_string(frames) + " " +
+                            std::to_string(m.param) + " " + std::to_string(m.x) + " " +
+                            std::to_string(m.y) + " 0");
+                placed = true;
+            }
+        }
+        const std::string name = std::string(m.type) + " " + std::to_string(m.param);
+        ASSERT_TRUE(placed) << name;
+        std::string path = game.dir / "case.vrp";
+        writeFile(path, resealed(joined(l)));
+        Verdict v = verify(game.dir, path);
+        EXPECT_TRUE(v.exitCode == 0 || v.exitCode == 1) << name << ": " << v.exitCode << v.errors;
+        EXPECT_EQ(v.errors.find("Sanitizer"), std::string::npos) << name << v.errors;
+        EXPECT_EQ(v.errors.find("runtime error"), std::string::npos) << name << v.errors;
+        if (v.exitCode == 1) {
+            EXPECT_NE(v.errors.find("astray"), std::string::npos) << name << v.errors;
+        }
+    }
+}
+
+} // namespace
+
+TEST(ReplayVerify, HostileMessagesInTheMenusNeverFault) {
+    playsHostileMessages(5);
+}
+
+TEST(ReplayVerify, HostileMessagesInARaceNeverFault) {
+    playsHostileMessages(250);
+}

@@ -415,7 +415,8 @@ TEST(DesktopSaves, TheDataFolderAndTheOneTimeMove) {
 }
 
 // A read-only portable folder: its saves are read while the data folder has
-// none, copied over at the first save, and stderr says where saves go.
+// none, copied over at the first save (records the game does not use come
+// along), and stderr says where saves go.
 TEST(DesktopSaves, AReadOnlyGameFolderKeepsItsSaves) {
     const struct {
         const char* inData; // career.dat already in the data folder ("" none)
@@ -429,7 +430,7 @@ TEST(DesktopSaves, AReadOnlyGameFolderKeepsItsSaves) {
         writeFile(game + "/career.dat", "441225327");
         std::string settings(2000, '\0');
         for (int id = 0; id < 50; ++id) {
-            int32_t value = id == 1 ? 65 : 0;
+            int32_t value = id == 1 ? 65 : id == 30 ? 777 : 0;
             std::memcpy(&settings[id * 40], &id, 4);
             std::memcpy(&settings[id * 40 + 4], &value, 4);
         }
@@ -450,6 +451,8 @@ TEST(DesktopSaves, AReadOnlyGameFolderKeepsItsSaves) {
         EXPECT_EQ(readFile(install.data() + "/career.dat"),
                   c.inData[0] != '\0' ? c.inData : "441225327");
         EXPECT_EQ(settingsRecord(readFile(install.data() + "/settings.ini"), 1), c.firstKey);
+        EXPECT_EQ(settingsRecord(readFile(install.data() + "/settings.ini"), 30),
+                  c.inData[0] != '\0' ? 0 : 777);
     }
 }
 

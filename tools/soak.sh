@@ -172,32 +172,46 @@ fi
 for key in "${!seen[@]}"; do echo "$key: ${seen[$key]} samples"; done | sort
 
 # --- the desktop backend, music mixed by SDL's dummy audio driver ---
+# A module replaces its tune from Musics/ beside the executable, so the game
+# runs from a copy of its own with the effects and a Musics/ folder there.
+desk=$work/desktop
+mkdir -p "$desk/Sounds" "$desk/Musics" "$desk/saves"
+cp "$exe" "$desk/varlox"
+cp assets/Sounds/*.wav "$desk/Sounds/"
 desktop() {
-    local folder=$1
     set +e
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s TERM 3 \
-        "$exe" --game-dir "$folder" >"$folder/out.txt" 2>"$folder/err.txt"
+        "$desk/varlox" --game-dir "$desk/saves" >"$desk/out.txt" 2>"$desk/err.txt"
     local status=$?
     set -e
     # Ended by the signal (124 from timeout) or cleanly by it: both fine.
     if { [ $status -ne 0 ] && [ $status -ne 124 ]; } ||
-        grep -q "runtime error\|Sanitizer" "$folder/err.txt"; then
-        tail -n 30 "$folder/err.txt" >&2
-        echo "soak.sh: the desktop run in $folder failed with $status" >&2
+        grep -q "runtime error\|Sanitizer" "$desk/err.txt"; then
+        tail -n 30 "$desk/err.txt" >&2
+        echo "soak.sh: the desktop run with $1 as the menu music failed with $status" >&2
+        exit 1
+    fi
+    # A shipped tune is played; a refused module is named, and the built-in
+    # tune plays instead.
+    local said=no expected=no
+    if grep -q "Musics/mainmenu.tkm not played" "$desk/err.txt"; then said=yes; fi
+    if [ "$1" = garbage ]; then expected=yes; fi
+    if [ "$said" != "$expected" ]; then
+        cat "$desk/err.txt" >&2
+        echo "soak.sh: the desktop run with $1 as the menu music: wrong refusal" >&2
         exit 1
     fi
 }
 tunes=0
 for tune in assets/Musics/*.tkm garbage; do
-    folder=$work/desktop
-    rm -rf "$folder"
-    mkdir -p "$folder/Musics"
+    rm -rf "$desk/saves"
+    mkdir -p "$desk/saves"
     if [ "$tune" = garbage ]; then
-        head -c 700 /dev/urandom >"$folder/Musics/mainmenu.tkm"
+        head -c 700 /dev/urandom >"$desk/Musics/mainmenu.tkm"
     else
-        cp "$tune" "$folder/Musics/mainmenu.tkm"
+        cp "$tune" "$desk/Musics/mainmenu.tkm"
     fi
-    desktop "$folder"
+    desktop "$tune"
     tunes=$((tunes + 1))
 done
 echo "== desktop backend: $tunes runs of 3 s with the menu music mixed"

@@ -3,6 +3,7 @@
 // saves killed at any moment leaving the old or the new file whole.
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -183,6 +184,8 @@ TEST(SaveFiles, KillsDuringSavesLeaveTheOldOrTheNewFile) {
     for (const std::string& name : folder.names()) {
         EXPECT_FALSE(isTemporary(name)) << name;
     }
+    std::printf("%d kills: %d between the two files' saves, %d inside a save\n", kills, mixed,
+                stale);
     if (kills >= 40) {
         // Otherwise the kills missed the saves and showed nothing.
         EXPECT_GT(mixed, 0) << "no kill landed between the two saves";

@@ -241,19 +241,21 @@ GFX_VECTOR_CLONES int scaledCore(Surface& dst, int x, int y, int w, int h, const
     return 1;
 }
 
+// The pixel operation over a gathered line, one to one.
+template <class Op>
+GFX_VECTOR_CLONES void lineRun(uint16_t* d, const uint16_t* line, int n, const Op& op) {
+    for (int i = 0; i < n; ++i) {
+        d[i] = op(line[i], d[i]);
+    }
+}
+
 template <class Op>
 GFX_VECTOR_CLONES void columnRun(uint16_t* d, int32_t xStep, const uint16_t* s, const uint8_t* map,
                                  int n, int32_t last, const Op& op) {
     // Columns past a narrow image's last one read its last one.
-    if (xStep == 1) {
-        for (int i = 0; i < n; ++i) {
-            d[i] = op(s[map[i] < last ? map[i] : last], d[i]);
-        }
-    } else {
-        for (int i = 0; i < n; ++i) {
-            uint16_t* p = d + static_cast<intptr_t>(i) * xStep;
-            *p = op(s[map[i] < last ? map[i] : last], *p);
-        }
+    for (int i = 0; i < n; ++i) {
+        uint16_t* p = d + static_cast<intptr_t>(i) * xStep;
+        *p = op(s[map[i] < last ? map[i] : last], *p);
     }
 }
 
@@ -287,9 +289,16 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
     uint16_t* d = gfx::pixelAt(dst, x, y);
     const uint8_t* table = gfx::walkTable(fullWidth);
     if (table != nullptr) {
+        const RowShuffle* shuffle = rowShuffle(fullWidth, table);
         if (std::is_same_v<Op, gfx::Copy> && dst.xStep == 1) {
-            gatherWalk(d, source, table, rowShuffle(fullWidth, table), hidden, columns,
-                       img->width - 1);
+            gatherWalk(d, source, table, shuffle, hidden, columns, img->width - 1);
+        } else if (dst.xStep == 1) {
+            // Keyed and blended rows (tunnel ceilings, faded road) gather
+            // the same way into a line first: the operation then runs one
+            // to one, in vectors.
+            uint16_t line[gfx::maxRun];
+            gatherWalk(line, source, table, shuffle, hidden, columns, img->width - 1);
+            lineRun(d, line, columns, op);
         } else {
             columnRun(d, dst.xStep, source, table + hidden, columns, img->width - 1, op);
         }

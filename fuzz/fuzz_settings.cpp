@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    if (speaker.volumeSounds() > 64 || speaker.volumeMusics() > 64 || inGameMusic < 0 ||
-        inGameMusic > 1 || options.collisionsOn < 0 || options.collisionsOn > 1 ||
+    if (speaker.volumeSounds() > 64 || speaker.volumeMusics() > 64 || options.inGameMusic < 0 ||
+        options.inGameMusic > 1 || options.collisionsOn < 0 || options.collisionsOn > 1 ||
         !(options.sensitivity >= 0.0f) || options.sensitivity > 2.0f ||
         options.distanceRecord < 0) {
         std::abort();

@@ -32,7 +32,7 @@ Loaded current() {
     std::memcpy(o.keys, options.keyBindings, sizeof o.keys);
     o.effects = speaker.volumeSounds();
     o.musics = speaker.volumeMusics();
-    o.music = inGameMusic;
+    o.music = options.inGameMusic;
     o.collisions = options.collisionsOn;
     o.record = options.distanceRecord;
     o.sens = options.sensitivity;

@@ -271,7 +271,7 @@ const MenuPageDef pages[] = {
                 if (item <= 1) {
                     volumeStep(item, +1);
                 } else if (item == 2) {
-                    toggle(&inGameMusic);
+                    toggle(&options.inGameMusic);
                 } else if (item == 4) {
                     goToPage(SettingsMenu, 0);
                 }
@@ -281,7 +281,7 @@ const MenuPageDef pages[] = {
                 if (cursor <= 1) {
                     volumeStep(cursor, -1);
                 } else if (cursor == 2) {
-                    toggle(&inGameMusic);
+                    toggle(&options.inGameMusic);
                 }
             },
     },

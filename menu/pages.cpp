@@ -48,7 +48,7 @@ void drawSoundOptions() {
     drawText(layout.centerX - 30, itemY(1), "Music", 1, 255, 255, 255);
     int musics = static_cast<int>(speaker.volumeMusics());
     valueBar(1, musics, 64 - musics);
-    centredText(itemY(2), checkbox(inGameMusic, "In-game music [X]", "In-game music [ ]"));
+    centredText(itemY(2), checkbox(options.inGameMusic, "In-game music [X]", "In-game music [ ]"));
 }
 
 void drawGameplayOptions() {

@@ -22,6 +22,7 @@ struct Options {
     int collisionsOn = 1;     // 0 or 1
     int distanceRecord = 0;   // best infinite-race distance
     int unlimitedItems = 0;   // the About page's hidden tap: items are not used up
+    int inGameMusic = 1;      // 0 or 1: the race music (off for a better frame rate)
     int16_t keyBindings[7] = {Unbound, Unbound, Unbound, Unbound, Unbound, Unbound, Unbound};
 };
 

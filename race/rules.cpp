@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "race/career.h"
 #include "race/internal.h"
+#include "race/options.h"
 #include "race/simulation.h"
 #include "race/sound.h"
 
@@ -30,7 +31,7 @@ void clockStep() {
         playEffect(sndGo);
         break;
     case 1:
-        if (inGameMusic != 0) {
+        if (options.inGameMusic != 0) {
             speaker.playMusic(&music, 0x10000000);
         }
         break;

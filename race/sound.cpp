@@ -7,6 +7,7 @@
 
 #include "menu/state.h"
 #include "platform/platform.h"
+#include "race/options.h"
 #include "race/simulation.h"
 #include "race/sound.h"
 
@@ -16,7 +17,6 @@ hssSound sndImpact("sndImpact"), sndMenu("sndMenu"), sndExplosion("sndExplosion"
     sndMissile("sndMissile");
 hssSound sndCount3("sndCount3"), sndCount2("sndCount2"), sndCount1("sndCount1"), sndGo("sndGo"),
     sndEngine("sndEngine");
-int inGameMusic = 1;
 int engineVoice = -1;
 unsigned engineBaseFrequency = 0;
 
@@ -95,7 +95,7 @@ void chooseRaceMusic() {
     if (menu.introPending != 0 || menu.inMenus == 1) {
         return;
     }
-    if (inGameMusic == 1) {
+    if (options.inGameMusic == 1) {
         // Loaded now, started by the race clock at second 1.
         char module[32];
         std::snprintf(module, sizeof(module), "\\Musics\\course%d.tkm", gameRand() % 9 + 1);

@@ -9,7 +9,6 @@ extern hssSpeaker speaker;
 extern hssMusic music;
 extern hssSound sndImpact, sndMenu, sndExplosion, sndMissile;
 extern hssSound sndCount3, sndCount2, sndCount1, sndGo, sndEngine;
-extern int inGameMusic;
 
 // Engine pitch state, set by startEngineSound.
 extern int engineVoice;

@@ -315,7 +315,7 @@ void currentSettings(Setting* out) {
             value = static_cast<int>(speaker.volumeMusics() > 64 ? 64 : speaker.volumeMusics()) + 1;
             break;
         case setting::InGameMusic:
-            value = inGameMusic + 1;
+            value = options.inGameMusic + 1;
             break;
         case setting::Collisions:
             value = options.collisionsOn + 1;
@@ -350,7 +350,7 @@ void applySettings(const Stored& stored) {
         checked(setting::EffectsVolume, stored.of(setting::EffectsVolume)) - 1));
     speaker.volumeMusics(
         static_cast<unsigned>(checked(setting::MusicVolume, stored.of(setting::MusicVolume)) - 1));
-    inGameMusic = checked(setting::InGameMusic, stored.of(setting::InGameMusic)) - 1;
+    options.inGameMusic = checked(setting::InGameMusic, stored.of(setting::InGameMusic)) - 1;
     options.collisionsOn = checked(setting::Collisions, stored.of(setting::Collisions)) - 1;
     // The two records are one value: either out of range, or above the
     // menu's 2.0, gives the default 1.0.

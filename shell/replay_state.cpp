@@ -86,7 +86,7 @@ IntField intFields[] = {
     {"distanceRecord", &options.distanceRecord, 1, 0, INT32_MAX},
     {"unlimitedItems", &options.unlimitedItems, 1, 0, 1},
     {"keyBindings", keyBindings, 7, INT16_MIN, INT16_MAX},
-    {"inGameMusic", &inGameMusic, 1, 0, 1},
+    {"inGameMusic", &options.inGameMusic, 1, 0, 1},
     {"soundVolume", &soundVolume, 1, 0, 64},
     {"musicVolume", &musicVolume, 1, 0, 64},
     // What races leave behind and the next one's setup does not reset.

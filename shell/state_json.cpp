@@ -60,7 +60,7 @@ void writeStateJson(void* file) {
         {"difficulty", &options.difficulty},
         {"autoAccelerate", &options.autoAccelerate},
         {"collisionsOn", &options.collisionsOn},
-        {"inGameMusic", &inGameMusic},
+        {"inGameMusic", &options.inGameMusic},
         {"soundVolume", &soundVolume},
         {"musicVolume", &musicVolume},
         {"distanceRecord", &options.distanceRecord},

@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "menu/menu.h"
 #include "menu/state.h"
+#include "race/options.h"
 #include "race/simulation.h"
 #include "race/sound.h"
 #include "shell/shell.h"
@@ -165,18 +166,16 @@ TEST_F(AudioEngine, RaceSetupStartsTheBuiltInEngineAtItsRecordedRate) {
 class AudioMusicChoice : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved = {menu.inMenus, menu.introPending, menu.menuPage, inGameMusic};
         music.load("\\Musics\\before.tkm");
         speaker.playMusic(&music, 0);
     }
     void TearDown() override {
-        menu.inMenus = saved[0];
-        menu.introPending = saved[1];
-        menu.menuPage = saved[2];
-        inGameMusic = saved[3];
+        menu = savedMenu;
+        options = savedOptions;
         speaker.stopMusics();
     }
-    std::vector<int> saved;
+    MenuState savedMenu = menu;
+    Options savedOptions = options;
 };
 
 TEST_F(AudioMusicChoice, MenuPagesAndRacesPickTheirModule) {
@@ -204,7 +203,7 @@ TEST_F(AudioMusicChoice, MenuPagesAndRacesPickTheirModule) {
         menu.inMenus = c.inMenus;
         menu.introPending = c.introPending;
         menu.menuPage = c.page;
-        inGameMusic = c.gameMusic;
+        options.inGameMusic = c.gameMusic;
         chooseMusic();
         EXPECT_EQ(std::string(music.path()),
                   c.module != nullptr ? c.module : "\\Musics\\before.tkm");
@@ -219,7 +218,7 @@ TEST_F(AudioMusicChoice, MenuPagesAndRacesPickTheirModule) {
 TEST_F(AudioMusicChoice, RaceMusicIsOneOfNineChosenByTheGenerator) {
     menu.inMenus = 0;
     menu.introPending = 0;
-    inGameMusic = 1;
+    options.inGameMusic = 1;
     bool seen[10] = {};
     for (unsigned seed = 1; seed <= 60; ++seed) {
         gameSrand(seed);

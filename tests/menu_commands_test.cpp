@@ -42,7 +42,7 @@ class MenuKeys : public ::testing::Test {
         options.difficulty = 2;
         options.collisionsOn = 1;
         options.autoAccelerate = 1;
-        inGameMusic = 1;
+        options.inGameMusic = 1;
     }
     void on(int page, int cursor) {
         menu.menuPage = page;
@@ -250,9 +250,9 @@ TEST_F(MenuKeys, OptionItemsWrapAndToggle) {
     EXPECT_EQ(options.autoAccelerate, 1);
     on(SoundOptions, 2);
     menuKeyDown(shell.keyA);
-    EXPECT_EQ(inGameMusic, 0);
+    EXPECT_EQ(options.inGameMusic, 0);
     menuKeyDown(shell.keyLeft);
-    EXPECT_EQ(inGameMusic, 1);
+    EXPECT_EQ(options.inGameMusic, 1);
 }
 
 TEST_F(MenuKeys, VolumeStepsStopAtZeroAndSixtyFour) {

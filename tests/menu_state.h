@@ -17,7 +17,6 @@ class MenuStateGuard {
         career = savedCareer;
         options = savedOptions;
         race = savedRace;
-        inGameMusic = savedInGameMusic;
         speaker.volumeSounds(savedEffects);
         speaker.volumeMusics(savedMusics);
     }
@@ -29,7 +28,6 @@ class MenuStateGuard {
     CareerState savedCareer = career;
     Options savedOptions = options;
     RaceState savedRace = race;
-    int savedInGameMusic = inGameMusic;
     unsigned savedEffects = speaker.volumeSounds();
     unsigned savedMusics = speaker.volumeMusics();
 };

@@ -35,7 +35,7 @@ inline void defaultOptions() {
     options.sensitivity = 1.0f;
     options.collisionsOn = 1;
     options.unlimitedItems = 0;
-    inGameMusic = 0;
+    options.inGameMusic = 0;
     career.shipIndex = 1;
     career.shipsUnlocked = 1;
     career.careerRace = 0;

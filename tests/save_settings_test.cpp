@@ -77,7 +77,7 @@ Decoded decodeRecords(std::initializer_list<std::pair<int, int>> records) {
     }
     speaker.volumeSounds(8);
     speaker.volumeMusics(8);
-    inGameMusic = options.collisionsOn = 7;
+    options.inGameMusic = options.collisionsOn = 7;
     options.sensitivity = 0.5f;
     options.distanceRecord = 5;
     Bytes bytes;
@@ -89,7 +89,7 @@ Decoded decodeRecords(std::initializer_list<std::pair<int, int>> records) {
     std::memcpy(d.keys, options.keyBindings, sizeof d.keys);
     d.effects = speaker.volumeSounds();
     d.musics = speaker.volumeMusics();
-    d.music = inGameMusic;
+    d.music = options.inGameMusic;
     d.collisions = options.collisionsOn;
     d.record = options.distanceRecord;
     d.sens = options.sensitivity;
@@ -214,7 +214,7 @@ TEST(SettingsFile, AnyBytesDecodeToUsableSettings) {
         }
         ASSERT_LE(speaker.volumeSounds(), 64u);
         ASSERT_LE(speaker.volumeMusics(), 64u);
-        ASSERT_GE(inGameMusic, 0);
+        ASSERT_GE(options.inGameMusic, 0);
         ASSERT_GE(options.collisionsOn, 0);
         ASSERT_GE(options.sensitivity, 0.0f);
         ASSERT_LE(options.sensitivity, 2.0f);
@@ -240,7 +240,7 @@ void setOptions() {
     std::memcpy(options.keyBindings, keys, sizeof keys);
     speaker.volumeSounds(0);
     speaker.volumeMusics(64);
-    inGameMusic = 0;
+    options.inGameMusic = 0;
     options.collisionsOn = 1;
     options.sensitivity = 1.3f;
     options.distanceRecord = 4321;
@@ -276,7 +276,7 @@ TEST(SettingsFile, FirstSaveCreatesFiftyRecords) {
     EXPECT_EQ(options.keyBindings[Brake], Unbound);
     EXPECT_EQ(speaker.volumeSounds(), 0u);
     EXPECT_EQ(speaker.volumeMusics(), 64u);
-    EXPECT_EQ(inGameMusic, 0);
+    EXPECT_EQ(options.inGameMusic, 0);
     EXPECT_EQ(options.distanceRecord, 4321);
     EXPECT_EQ(readSetting(12), 4321);
 }
@@ -361,7 +361,7 @@ TEST(SettingsFile, SavingWritesOnlyValuesInsideTheirRanges) {
         int id;
         int stored;
     } cases[] = {
-        {"music flag 5", [] { inGameMusic = 5; }, 8, 2},
+        {"music flag 5", [] { options.inGameMusic = 5; }, 8, 2},
         {"collisions INT_MIN", [] { options.collisionsOn = INT32_MIN; }, 9, 2},
         {"collisions -1", [] { options.collisionsOn = -1; }, 9, 2},
         {"volume 200", [] { speaker.volumeSounds(200); }, 6, 65},

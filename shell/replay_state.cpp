@@ -52,7 +52,8 @@ IntField intFields[] = {
     {"rand", &randState, 1, INT32_MIN, INT32_MAX},
     {"intro", &menu.introPending, 1, 0, 1},
     {"lastFrameTick", &lastFrameTick, 1, INT32_MIN, INT32_MAX},
-    {"strayKeyCount", &shell.strayKeyCount, 1, 0, 4},
+    // Four stray keys leave a race; a race started by taps alone counts on.
+    {"strayKeyCount", &shell.strayKeyCount, 1, 0, 1000000},
     {"strayKeyReset", &shell.strayKeyReset, 1, 0, 1},
     {"stylusDownX", &shell.stylusDownX, 1, -100000, 100000},
     {"racePaused", &shell.racePaused, 1, 0, 2},
@@ -77,8 +78,9 @@ IntField intFields[] = {
     {"careerRace", &career.careerRace, 1, 0, 36},
     {"shipsUnlocked", &career.shipsUnlocked, 1, 1, 6},
     {"shipIndex", &career.shipIndex, 1, 1, 6},
-    {"careerBoosts", &career.careerBoosts, 1, 0, 99},
-    {"careerMissiles", &career.careerMissiles, 1, 0, 99},
+    // Won items pile up past the two digits career.dat keeps.
+    {"careerBoosts", &career.careerBoosts, 1, 0, 1000000},
+    {"careerMissiles", &career.careerMissiles, 1, 0, 1000000},
     {"rewardKind", &career.rewardKind, 1, 0, 3},
     {"difficulty", &options.difficulty, 1, 1, 3},
     {"autoAccelerate", &options.autoAccelerate, 1, 0, 1},
@@ -98,7 +100,8 @@ IntField intFields[] = {
     {"racePosition", &race.racePosition, 1, 1, 5},
     {"shipLook", &shipLook, 1, 0, 5},
     {"rivalFinalDistance", &race.rivalFinalDistance, 1, 0, INT32_MAX},
-    {"missileOrigin", &race.missileOrigin, 1, 0, 5},
+    // The segment the missile left from, as the view's.
+    {"missileOrigin", &race.missileOrigin, 1, 0, trackCapacity},
     {"objectRow", race.objectRow + 6, objectSlots - 6, -100000, 100000},
     {"objectX", race.objectX + 6, objectSlots - 6, -100000, 100000},
     {"cameraPan", &race.cameraPan, 1, -100000, 100000},
@@ -121,7 +124,9 @@ IntField intFields[] = {
     {"raceMissiles", &race.raceMissiles, 1, INT32_MIN, INT32_MAX},
     {"checkpointWave", &race.checkpointWave, 1, INT32_MIN, INT32_MAX},
     {"viewStart", &race.viewStart, 1, 0, trackCapacity},
-    {"shipSegment", race.shipSegment, 6, 0, trackCapacity},
+    // A pursuit's rival may be behind the ring's start, or far ahead; every
+    // race puts the ships on the grid before it reads these.
+    {"shipSegment", race.shipSegment, 6, INT32_MIN, INT32_MAX},
     {"passOrder", race.passOrder, 6, 0, 6},
 };
 

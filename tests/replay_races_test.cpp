@@ -2,12 +2,16 @@
 // verifies on its own, best-infinite.vrp holds the record's run until a
 // better one, and a damaged race file is refused with a reason.
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
 #include "platform/replay.h"
 #include "render/render.h"
+#include "shell/shell.h"
+#include "shell/state.h"
 #include "tests/harness.h"
+#include "tests/menu_state.h"
 
 using harness::Game;
 using harness::presses;
@@ -40,6 +44,22 @@ const std::string thenShortInfinite =
 // ... or one that runs to 69 segments, a better record.
 const std::string thenLongInfinite = infinite + presses(460, {"Down", "A", "A"});
 
+// A pad player (no key capture): Start three times from the main menu, the
+// throttle held, the missile fired (Y) far down the track or a pursuit run
+// ahead of the rival, Back, and a normal race from the practice page.
+std::string padPress(int tick, const char* button) {
+    return std::to_string(tick) + " pad-button " + button + " down\n" + std::to_string(tick + 1) +
+           " pad-button " + button + " up\n";
+}
+const std::string padThrottle = "60 pad-axis righttrigger 32767\n";
+const std::string afterAMissile =
+    padPress(5, "start") + padPress(10, "start") + padPress(15, "start") + padThrottle +
+    padPress(200, "y") + padPress(260, "back") + padPress(270, "start") + padPress(275, "start");
+const std::string afterAPursuit =
+    padPress(5, "start") + padPress(9, "dpdown") + padPress(13, "dpdown") + padPress(17, "start") +
+    padPress(21, "start") + padThrottle + padPress(200, "x") + padPress(345, "back") +
+    padPress(361, "start") + padPress(365, "start");
+
 std::string verified(const Game& game, const std::string& name, int* exitCode) {
     harness::RunResult run =
         runGame("--verify " + quote(game.dir / name) + " >" + quote(game.dir / "verify.txt"));
@@ -69,6 +89,10 @@ TEST(KeptRaces, TheLastRacePlaysBackOnItsOwn) {
         bool endsInRace;
     } cases[] = {
         {"practice race", presses(3, {"A", "A", "A"}) + keys + driving, 320, 250,
+         "normal race, Ornixan, not over at ", true},
+        {"a race after a missile fired far down the track", afterAMissile, 420, 400,
+         "normal race, Ornixan, not over at ", true},
+        {"a race after a pursuit run ahead of the rival", afterAPursuit, 420, 400,
          "normal race, Ornixan, not over at ", true},
         {"infinite race, left", infinite, 480, 300, "infinite race, Ornixan, distance 00024",
          false},
@@ -234,4 +258,46 @@ TEST(KeptRaces, AFailedWriteCostsOnlyTheReplay) {
     EXPECT_EQ(blocked.state, kept.state);
     EXPECT_NE(blocked.errors.find("last.vrp"), std::string::npos) << blocked.errors;
     EXPECT_EQ(blocked.errors.find('\n'), blocked.errors.size() - 1) << blocked.errors;
+}
+
+namespace {
+
+std::string startingState() {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&buffer, &size);
+    writeReplayState(memory);
+    std::fclose(memory);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+} // namespace
+
+// Whatever a race or a session leaves behind is taken back as the next
+// race's starting state, word for word.
+TEST(KeptRaces, TheStartingStateTakesWhatRacesLeaveBehind) {
+    MenuStateGuard guard;
+    const ShellState shellBefore = shell;
+    const struct {
+        const char* name;
+        void (*leave)();
+    } cases[] = {
+        {"a missile fired at segment 900", [] { race.missileOrigin = 900; }},
+        {"a pursuit's rival behind the ring's start", [] { race.shipSegment[2] = -40; }},
+        {"a pursuit's rival far ahead", [] { race.shipSegment[2] = 4000; }},
+        {"boosts won past two digits", [] { career.careerBoosts = 102; }},
+        {"missiles won past two digits", [] { career.careerMissiles = 104; }},
+        {"stray keys counted past four", [] { shell.strayKeyCount = 5; }},
+    };
+    for (const auto& c : cases) {
+        clearMenuInput();
+        menu.menuPage = PracticeMenu;
+        c.leave();
+        const std::string line = startingState();
+        EXPECT_TRUE(restoreReplayState(line.c_str())) << c.name << "\n" << line;
+        EXPECT_EQ(startingState(), line) << c.name;
+    }
+    shell = shellBefore;
 }

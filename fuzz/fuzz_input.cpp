@@ -6,16 +6,18 @@
 #include <string>
 #include <unistd.h>
 
+#include "fuzz/scratch.h"
 #include "platform/backend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::string path = [] {
-        char pattern[] = "/tmp/varlox-fuzz-input-XXXXXX";
-        int fd = ::mkstemp(pattern);
-        if (fd >= 0) {
-            ::close(fd);
+        std::string pattern = scratchFolder() + "/varlox-fuzz-input-XXXXXX";
+        int fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            std::abort();
         }
-        return std::string(pattern);
+        ::close(fd);
+        return pattern;
     }();
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/audio.h"
+#include "fuzz/scratch.h"
 #include "menu/menu.h"
 #include "platform/backend.h"
 #include "race/options.h"
@@ -42,9 +43,7 @@ Loaded current() {
 std::string folder() {
     static std::string path;
     if (path.empty()) {
-        // tmpfs where there is one: every save flushes its file and folder.
-        std::string pattern = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/varlox-fuzz-XXXXXX"
-                                                              : "/tmp/varlox-fuzz-XXXXXX";
+        std::string pattern = scratchFolder() + "/varlox-fuzz-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
         }

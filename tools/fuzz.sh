@@ -25,6 +25,11 @@ cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVAR
 cmake --build "$dir" -j"$(nproc)"
 dir=$(cd "$dir" && pwd)
 
+# The targets' files go to a folder of this run's own (tmpfs where there is
+# one), so that runs side by side never remove each other's.
+scratch=$(mktemp -d /dev/shm/varlox-fuzz-XXXXXX 2>/dev/null || mktemp -d)
+export TMPDIR=$scratch
+
 # --- seeds ---
 seeds=$dir/seeds
 rm -rf "$seeds"
@@ -33,7 +38,7 @@ mkdir -p "$seeds"/{fuzz_career,fuzz_settings,fuzz_settings_file,fuzz_bmp,fuzz_wa
 # effects down, Return; Gameplay: sensitivity down twice, Return; Back; Exit,
 # which saves both files).
 game=$(mktemp -d)
-trap 'rm -rf "$game"' EXIT
+trap 'rm -rf "$game" "$scratch"' EXIT
 cat >"$game/in.txt" <<'INPUT'
 2 press Down
 3 press Down
@@ -124,6 +129,5 @@ for target in $targets; do
         exit 1
     fi
 done
-rm -rf /dev/shm/varlox-fuzz-* /tmp/varlox-fuzz-*
 echo "== executions per target ($seconds s each)"
 printf '%s\n' "${summary[@]}"

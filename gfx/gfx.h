@@ -166,6 +166,9 @@ int blitPanel(Surface& dst, int x, int yA, int yB, int count, int hA, int hB, co
 int copySurface(Surface& dst, const Surface& src);
 // The frame minus 100 rows' worth of pixels, moved n pixels along memory.
 int copySurfaceShifted(Surface& dst, const Surface& src, int n);
+// copySurface followed by copySurfaceShifted, each pixel written once;
+// returns what the shifted copy returns.
+int copySurfaceScrolled(Surface& dst, const Surface& src, int n);
 // Copies backBuffer to the display (GAPI or raw frame buffer mode).
 int presentFrame();
 

@@ -47,6 +47,32 @@ int copySurfaceShifted(Surface& dst, const Surface& src, int n) {
     return 1;
 }
 
+int copySurfaceScrolled(Surface& dst, const Surface& src, int n) {
+    if (!copyable(dst, src)) {
+        return 0;
+    }
+    const size_t count = framePixels(dst) < framePixels(src) ? framePixels(dst) : framePixels(src);
+    const int64_t held = 100 * static_cast<int64_t>(clipWidth);
+    const int64_t moved = static_cast<int64_t>(framePixels(dst)) - held;
+    uint16_t* d = dst.pixels + dst.minOffset;
+    // A shift the shifted copy refuses leaves the plain copy.
+    if (n < 0 || n > held || moved > static_cast<int64_t>(framePixels(src)) || moved <= 0 ||
+        d == src.buffer) {
+        copySurface(dst, src);
+        return copySurfaceShifted(dst, src, n);
+    }
+    // Pixels [n, n + moved) come from the shifted copy; the plain copy shows
+    // only before and after them.
+    const size_t shift = static_cast<size_t>(n);
+    const size_t end = shift + static_cast<size_t>(moved);
+    std::memcpy(d, src.buffer, (shift < count ? shift : count) * sizeof(uint16_t));
+    std::memcpy(d + shift, src.buffer, static_cast<size_t>(moved) * sizeof(uint16_t));
+    if (end < count) {
+        std::memcpy(d + end, src.buffer + end, (count - end) * sizeof(uint16_t));
+    }
+    return 1;
+}
+
 int presentFrame() {
     if (gfx::rawMode) {
         screenSurface.pixels = gfx::rawFrame;

@@ -111,6 +111,35 @@ TEST_F(GfxPresent, ShiftedCopyMovesRowsAlongMemory) {
     EXPECT_EQ(dst.changed(240, 320, marker), 0);
 }
 
+// The scrolled copy writes what the plain copy and then the shifted copy
+// leave, refused shifts included, on every layout.
+TEST_F(GfxPresent, ScrolledCopyEqualsPlainThenShiftedCopy) {
+    const uint16_t marker = 0x5A5A;
+    for (const char* device : {"240x320", "240x240", "176x220", "240x320-rotated"}) {
+        Canvas geometry = Canvas::forDevice(device, marker);
+        Surface src;
+        ASSERT_EQ(allocSurfaceBuffer(src), 1);
+        const size_t pixels = static_cast<size_t>(src.maxOffset - src.minOffset) + 1;
+        for (size_t i = 0; i < pixels; ++i) {
+            src.buffer[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
+        }
+        const int held = 100 * clipWidth;
+        for (int n : {0, 1, 119, 239, held - 1, held, held + 1, -1}) {
+            Canvas twice = Canvas::forDevice(device, marker);
+            Canvas once = Canvas::forDevice(device, marker);
+            copySurface(twice.surface, src);
+            int shifted = copySurfaceShifted(twice.surface, src, n);
+            EXPECT_EQ(copySurfaceScrolled(once.surface, src, n), shifted) << device << " " << n;
+            EXPECT_EQ(once.store, twice.store) << device << " shift " << n;
+        }
+    }
+    // Nothing to copy from: nothing written.
+    Canvas dst = Canvas::forDevice("240x320", marker);
+    Surface noBlock;
+    EXPECT_EQ(copySurfaceScrolled(dst.surface, noBlock, 5), 0);
+    EXPECT_EQ(dst.changed(240, 320, marker), 0);
+}
+
 TEST_F(GfxPresent, ShiftedCopyOnARotatedFrameStaysInside) {
     platformUseDevice("240x320-rotated");
     Surface src;

@@ -12,6 +12,7 @@
 // draw function.
 struct MenuPageDef {
     int id = -1;
+    const char* name = nullptr; // the id's name, for the result line of a run
     // Row texts and the two help lines under the cursor's row; null: none, or
     // drawn by the page itself.
     const char* items[5] = {};

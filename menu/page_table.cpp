@@ -108,6 +108,7 @@ constexpr int withoutRow3 = 0x17;
 const MenuPageDef pages[] = {
     {
         .id = MainMenu,
+        .name = "MainMenu",
         .items = {"Practice", "Career", "Settings", "About", "Exit"},
         .help1 = {"Train yourself on", "Surpass yourself", "Set the sound volume", "About the team",
                   "Return to"},
@@ -130,6 +131,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = PracticeMenu,
+        .name = "PracticeMenu",
         .items = {"Normal race", "Infinite race", "Pursuit", "Select ship", "Back"},
         .help1 = {"Choose your track,", "How many time", "Put 300 meters", "Select the ship you",
                   "Return to the"},
@@ -154,6 +156,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = AboutPage,
+        .name = "AboutPage",
         .highlight = false,
         .helpShade = false,
         .draw = drawAbout,
@@ -180,6 +183,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = CareerMenu,
+        .name = "CareerMenu",
         .items = {"Championships", "Single race", "Single pursuit", "Garage", "Back"},
         .help1 = {nullptr, "In this mode you", "In this mode you", "Choose your ship",
                   "Return to the"},
@@ -203,6 +207,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = SettingsMenu,
+        .name = "SettingsMenu",
         .items = {"Sounds...", "Gameplay...", "Controls...", nullptr, "Back"},
         .help1 = {"Sound effects", "Gameplay", "Set the", nullptr, "Return to the"},
         .help2 = {"and music", "Options", "controls", nullptr, "main menu"},
@@ -225,6 +230,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = CareerResult,
+        .name = "CareerResult",
         .plates = 0x10,
         .zones = 0x10,
         .bareOnSmallLayout = true,
@@ -243,6 +249,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = ShipSelect,
+        .name = "ShipSelect",
         .highlight = false,
         .draw = [] { drawShipPage(false); },
         .activate = [](int) { goToPage(PracticeMenu, 0); },
@@ -251,6 +258,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = Garage,
+        .name = "Garage",
         .highlight = false,
         .draw = [] { drawShipPage(true); },
         .activate = [](int) { goToPage(CareerMenu, 0); },
@@ -259,6 +267,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = SoundOptions,
+        .name = "SoundOptions",
         .items = {nullptr, nullptr, nullptr, nullptr, "Back"},
         .help1 = {"Sound effects", "Music", "Better framerate", nullptr, "Return to the"},
         .help2 = {"volume", "volume", "if disabled", nullptr, "config menu"},
@@ -287,6 +296,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = GameplayOptions,
+        .name = "GameplayOptions",
         .items = {nullptr, nullptr, nullptr, nullptr, "Back"},
         .help1 = {"Sensitivity", "Difficulty", "Collisions", "Automatic", "Return to the"},
         .help2 = {"of Right and Left", "level", "betweens ships", "acceleration", "main menu"},
@@ -320,6 +330,7 @@ const MenuPageDef pages[] = {
     },
     {
         .id = TrackChoice,
+        .name = "TrackChoice",
         .plates = 0x12,
         .zones = withoutRow3,
         .draw = drawTrackChoice,

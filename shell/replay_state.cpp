@@ -12,6 +12,7 @@
 
 #include "audio/audio.h"
 #include "gfx/layout.h"
+#include "menu/menu.h"
 #include "menu/state.h"
 #include "race/career.h"
 #include "race/options.h"
@@ -139,12 +140,10 @@ FloatField floatFields[] = {
     {"shipStep", race.shipStep, 6},
 };
 
+// The pages of the page table.
 bool validPage(int page) {
-    static const int pages[] = {MainMenu,     PracticeMenu,    AboutPage,  CareerMenu,
-                                SettingsMenu, CareerResult,    ShipSelect, Garage,
-                                SoundOptions, GameplayOptions, TrackChoice};
-    for (int p : pages) {
-        if (p == page) {
+    for (int i = 0; i < menuPageCount(); ++i) {
+        if (menuPageAt(i).id == page) {
             return true;
         }
     }

@@ -13,20 +13,9 @@
 namespace {
 
 const char* pageName(int page) {
-    static const struct {
-        int id;
-        const char* name;
-    } pages[] = {
-        {MainMenu, "MainMenu"},         {PracticeMenu, "PracticeMenu"},
-        {AboutPage, "AboutPage"},       {CareerMenu, "CareerMenu"},
-        {SettingsMenu, "SettingsMenu"}, {CareerResult, "CareerResult"},
-        {ShipSelect, "ShipSelect"},     {Garage, "Garage"},
-        {SoundOptions, "SoundOptions"}, {GameplayOptions, "GameplayOptions"},
-        {TrackChoice, "TrackChoice"},
-    };
-    for (const auto& p : pages) {
-        if (p.id == page) {
-            return p.name;
+    for (int i = 0; i < menuPageCount(); ++i) {
+        if (menuPageAt(i).id == page) {
+            return menuPageAt(i).name;
         }
     }
     return "unknown";

@@ -287,6 +287,8 @@ TEST_F(MenuKeys, EveryPageHasOneRowAndAPageWithoutOneDoesNothing) {
     for (int i = 0; i < menuPageCount(); ++i) {
         const MenuPageDef& row = menuPageAt(i);
         EXPECT_EQ(&menuPageDef(row.id), &row) << "page " << row.id << " has a second row";
+        // The result line of a run names the page by it.
+        EXPECT_TRUE(row.name != nullptr && row.name[0] != '\0') << "page " << row.id;
     }
     on(87, 2);
     for (int key : {shell.keyA, shell.keyLeft, shell.keyRight, 0x86}) {

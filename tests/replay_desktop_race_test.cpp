@@ -1,7 +1,8 @@
-// A race in the window: SDL's dummy drivers, the real clock, a virtual pad
-// SDL takes for a plugged-in one and keys pushed into SDL's queue. The race
-// is kept in replays/ without asking, the recorded run replays headless to
-// the same state, and the window's player plays the race back with its keys.
+// Races in the window: SDL's dummy drivers, the real clock, a virtual pad
+// SDL takes for a plugged-in one and keys pushed into SDL's queue. The races
+// are kept in replays/ without asking, the recorded run replays headless to
+// the same state, and the window's player plays the last race back with its
+// keys.
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/replay.h"
+#include "render/render.h"
 #include "shell/shell.h"
 #include "tests/harness.h"
 #include "tests/sdl_input.h"
@@ -29,7 +31,9 @@ struct Step {
 // Start three times from the main menu: Practice, Normal race, Race now!,
 // with no key capture for a pad player. The right trigger held from before
 // the start, the stick half left and fully right, boost and missile, P
-// pauses the race and goes on, Back leaves it and the window is closed.
+// pauses the race and goes on, Back leaves it. Then an infinite race from
+// the practice page, steered into the edge for a record; Back leaves its
+// result panel and the window is closed.
 const std::vector<Step> race = {
     {5, Step::Button, SDL_CONTROLLER_BUTTON_START, 1},
     {6, Step::Button, SDL_CONTROLLER_BUTTON_START, 0},
@@ -49,7 +53,16 @@ const std::vector<Step> race = {
     {230, Step::Key, SDLK_p, 0},
     {260, Step::Button, SDL_CONTROLLER_BUTTON_BACK, 1},
     {261, Step::Button, SDL_CONTROLLER_BUTTON_BACK, 0},
-    {275, Step::Quit, 0, 0},
+    {270, Step::Button, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1},
+    {271, Step::Button, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0},
+    {275, Step::Button, SDL_CONTROLLER_BUTTON_START, 1},
+    {276, Step::Button, SDL_CONTROLLER_BUTTON_START, 0},
+    {280, Step::Button, SDL_CONTROLLER_BUTTON_START, 1},
+    {281, Step::Button, SDL_CONTROLLER_BUTTON_START, 0},
+    {420, Step::Axis, SDL_CONTROLLER_AXIS_LEFTX, 32767},
+    {560, Step::Button, SDL_CONTROLLER_BUTTON_BACK, 1},
+    {561, Step::Button, SDL_CONTROLLER_BUTTON_BACK, 0},
+    {575, Step::Quit, 0, 0},
 };
 
 // Watching the race again: F doubles the speed, Space pauses and goes on;
@@ -217,17 +230,27 @@ TEST(WindowRace, IsKeptRecordedAndReplayedInTheWindowAndHeadless) {
     ASSERT_EQ(replay.exitCode, 0) << replay.errors;
     EXPECT_EQ(harness::readFile(dir / "replay.json"), harness::readFile(dir / "window.json"));
 
-    // The race, kept without asking: left by Back part-way, the ship moving.
+    // The infinite race, kept without asking as the last race and as the
+    // record's, its code as the result panel shows it.
     const std::string last = dir / "replays/last.vrp";
     harness::RunResult verify =
         harness::runGame("--verify " + quote(last) + " >" + quote(dir / "verify.txt"));
     const std::string said = harness::readFile(dir / "verify.txt");
     EXPECT_EQ(verify.exitCode, 0) << verify.errors;
-    int metres = 0;
-    const size_t at = said.find(": normal race, Ornixan, not over at ");
+    int distance = 0;
+    int record = 0;
+    int code = 0;
+    const size_t at = said.find(": infinite race, Ornixan, distance ");
     ASSERT_NE(at, std::string::npos) << said << verify.errors;
-    ASSERT_EQ(std::sscanf(said.c_str() + said.find(", ", at + 36), ", %d m", &metres), 1) << said;
-    EXPECT_GT(metres, 0) << said;
+    ASSERT_EQ(std::sscanf(said.c_str() + at,
+                          ": infinite race, Ornixan, distance %d, record %d, code %d", &distance,
+                          &record, &code),
+              3)
+        << said;
+    EXPECT_GT(distance, 0) << said;
+    EXPECT_EQ(record, distance) << said;
+    EXPECT_EQ(code, recordCode(distance)) << said;
+    EXPECT_EQ(harness::readFile(dir / "replays/best-infinite.vrp"), harness::readFile(last));
 
     // Five minutes of such a race, at this many bytes a frame after its
     // header, stay well under 200 KB.

@@ -394,13 +394,9 @@ bool replayGetMessage(Message* message, bool (*fetch)(Message*)) {
         fetch(&after);
         return false;
     }
-    if (event().kind == ReplayEvent::Timer) {
-        if (!awaitTick(fetch)) {
-            return false;
-        }
-    } else if (inWindow) {
-        // The window stays alive between ticks too.
-        fastOwed = false;
+    // A doubled tick's second frame stays owed across the messages before it.
+    if (event().kind == ReplayEvent::Timer && !awaitTick(fetch)) {
+        return false;
     }
     *message = event().message;
     return true;

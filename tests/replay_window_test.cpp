@@ -50,8 +50,9 @@ TEST(ReplayKeys, EachMessageDoesItsPart) {
 
 namespace {
 
-// A 300-frame run of 33 ms frames, as a replay the player can take.
-ReplayFile quietRun() {
+// A 300-frame run of 33 ms frames, as a replay the player can take; with
+// steering, the stick moves before every frame.
+ReplayFile quietRun(bool steering = false) {
     ReplayFile header;
     header.gameVersion = VARLOX_VERSION;
     header.device = "240x320";
@@ -61,6 +62,10 @@ ReplayFile quietRun() {
     uint32_t now = 1000;
     writer.reading(now);
     for (int frame = 0; frame < 300; ++frame) {
+        if (steering) {
+            writer.message(Message{MsgPadStickX, frame % 2 == 0 ? 20000 : -20000, 0, 0}, frame);
+            writer.reading(now);
+        }
         writer.message(Message{MsgTimer, 10, 0, 0}, frame);
         now += 33;
         writer.reading(now);
@@ -145,4 +150,54 @@ Uint32 spaceLater(Uint32, void*) {
 
 TEST(ReplayKeys, TheWindowsKeysStopPauseAndSpeedUp) {
     EXPECT_EXIT(playWithKeys(), ::testing::ExitedWithCode(0), "replay keys work");
+}
+
+namespace {
+
+const Backend* desktop = nullptr;
+int desktopTicks = 0;
+
+bool countedMessage(Message* message) {
+    const bool got = desktop->getMessage(message);
+    desktopTicks += got && message->type == MsgTimer ? 1 : 0;
+    return got;
+}
+
+// At double speed each tick of the window brings two frames, also when a
+// message comes before every frame.
+[[noreturn]] void fastWithMessagesBetween() {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    harness::TempDir config;
+    ::setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
+    platformUseDevice("240x320");
+    if (!desktopStart(DesktopOptions{})) {
+        fail("no dummy desktop");
+    }
+    desktop = &backend();
+    Backend counted = *desktop;
+    counted.getMessage = countedMessage;
+    setBackend(&counted);
+    replayPlay(quietRun(true), true);
+    pushKey(SDLK_f);
+    Message m;
+    int frames = 0;
+    while (frames < 100) {
+        if (!platformGetMessage(&m)) {
+            fail("the replay ended early");
+        }
+        frames += m.type == MsgTimer ? 1 : 0;
+    }
+    if (desktopTicks > 52) {
+        std::fprintf(stderr, "100 frames took %d ticks of the window\n", desktopTicks);
+        std::exit(1);
+    }
+    std::fprintf(stderr, "twice as fast\n");
+    std::exit(0);
+}
+
+} // namespace
+
+TEST(ReplayKeys, DoubleSpeedHoldsWithMessagesBetweenFrames) {
+    EXPECT_EXIT(fastWithMessagesBetween(), ::testing::ExitedWithCode(0), "twice as fast");
 }

@@ -9,6 +9,7 @@
 #include "menu/menu.h"
 #include "menu/state.h"
 #include "race/career.h"
+#include "race/environments.h"
 #include "race/options.h"
 #include "race/race.h"
 #include "race/simulation.h"
@@ -80,7 +81,7 @@ TEST(CareerTables, OutsideTheTables) {
     }
     EXPECT_EQ(careerPilotShip(37), 37);
     EXPECT_STREQ(pilotName(27), "");
-    EXPECT_STREQ(trackName(11), "");
+    EXPECT_STREQ(trackName(environmentCount + 1), "");
 }
 
 TEST(CareerTables, PilotsShipsAndTracks) {

@@ -6,6 +6,7 @@
 #include "menu/menu.h"
 #include "menu/state.h"
 #include "race/career.h"
+#include "race/environments.h"
 #include "race/options.h"
 #include "race/race.h"
 #include "race/sound.h"
@@ -73,23 +74,24 @@ TEST_F(MenuKeys, TrackChoiceArrowsMoveTheTrackNotTheCursor) {
     menuKeyDown(shell.keyUp);
     EXPECT_EQ(menu.trackChoice, 0);
     EXPECT_EQ(menu.menuCursor, 4);
-    for (int i = 0; i < 12; ++i) {
+    // Random, then one position per environment.
+    for (int i = 0; i < environmentCount + 2; ++i) {
         menuKeyDown(shell.keyDown);
     }
-    EXPECT_EQ(menu.trackChoice, 10);
+    EXPECT_EQ(menu.trackChoice, environmentCount);
     EXPECT_EQ(menu.menuCursor, 4);
     menuKeyDown(shell.keyUp);
-    EXPECT_EQ(menu.trackChoice, 9);
+    EXPECT_EQ(menu.trackChoice, environmentCount - 1);
     // The items beside the arrows (picked by taps) step too.
     on(TrackChoice, 0);
     menu.pendingActivation = 1;
     menuKeyDown(0);
-    EXPECT_EQ(menu.trackChoice, 8);
+    EXPECT_EQ(menu.trackChoice, environmentCount - 2);
     EXPECT_EQ(menu.menuCursor, 4);
     EXPECT_EQ(menu.pendingActivation, 0);
     on(TrackChoice, 2);
     menuKeyDown(shell.keyA);
-    EXPECT_EQ(menu.trackChoice, 9);
+    EXPECT_EQ(menu.trackChoice, environmentCount - 1);
 }
 
 // A locked track starts nothing: the page stays and the cursor goes to 4.

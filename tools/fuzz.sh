@@ -26,8 +26,9 @@ cmake --build "$dir" -j"$(nproc)"
 dir=$(cd "$dir" && pwd)
 
 # The targets' files go to a folder of this run's own (tmpfs where there is
-# one), so that runs side by side never remove each other's.
-scratch=$(mktemp -d /dev/shm/varlox-fuzz-XXXXXX 2>/dev/null || mktemp -d)
+# one), so that runs side by side never remove each other's. Its name is not
+# one that older copies of this script cleared with a glob.
+scratch=$(mktemp -d /dev/shm/varlox-fuzzing.XXXXXX 2>/dev/null || mktemp -d)
 export TMPDIR=$scratch
 
 # --- seeds ---

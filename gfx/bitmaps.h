@@ -120,3 +120,6 @@ enum BitmapId : int {
 
 // Resource numbers run below this.
 constexpr int bitmapSlots = 344;
+
+// The sheets of ship models 1..6 (entry model - 1): three 64 x 44 frames each.
+inline constexpr int shipSheets[6] = {bmpShip1, bmpShip2, bmpShip3, bmpShip4, bmpShip5, bmpShip6};

@@ -10,16 +10,13 @@
 
 namespace {
 
-// Ship sheets of ships 1..6: three 64 x 44 frames each.
-constexpr int shipSheets[7] = {0, bmpShip1, bmpShip2, bmpShip3, bmpShip4, bmpShip5, bmpShip6};
-
 void drawShip(int x, int y) {
     if (career.shipIndex < 1 || career.shipIndex > 6) {
         return;
     }
     if (career.shipIndex <= career.shipsUnlocked) {
         int frame = race.turnLeftHeld[1] + 2 * race.turnRightHeld[1];
-        blitScaled64(backBuffer, x, y, 64, 44, bitmap(shipSheets[career.shipIndex]), colourKey,
+        blitScaled64(backBuffer, x, y, 64, 44, bitmap(shipSheets[career.shipIndex - 1]), colourKey,
                      frame * 64);
     } else {
         blitTinted(backBuffer, x, y, 64, 44, bitmap(bmpShipMasks), 0, 0, 0,

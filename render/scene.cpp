@@ -14,9 +14,7 @@ int farSizeUnit;
 
 namespace {
 
-// Ship sheets of looks 0..5 (ship models 1..6).
-constexpr int shipSheets[6] = {bmpShip1, bmpShip2, bmpShip3, bmpShip4, bmpShip5, bmpShip6};
-
+// Looks 0..5 are ship models 1..6.
 const Image* sheet(int look) {
     return look >= 0 && look < 6 ? bitmap(shipSheets[look]) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -187,6 +188,7 @@ void startWindow(const std::string& folder, const std::vector<Step>& script) {
     startWindow(folder, watch);
     replayPlay(file, true);
     programEntry();
+    std::filesystem::remove_all(saves);
     if (!replayFinish(&error)) {
         fail(error);
     }

@@ -46,10 +46,6 @@ int32_t stripRows(int y, int h, RowWalk* walk) {
     return static_cast<int32_t>(rows);
 }
 
-const uint16_t* sourceRow(const Image* img, int32_t row) {
-    return img->pixels + static_cast<intptr_t>(gfx::clampIndex(row, img->height)) * img->width;
-}
-
 template <class Op>
 int stripCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int n, const Op& op) {
     if (x < 0) {
@@ -79,9 +75,18 @@ int stripCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int
         return 0;
     }
     uint16_t* d = gfx::pixelAt(dst, x, y > 0 ? y : 0);
+    // Locals, as in slantedCore below: the copies may alias anything.
+    RowWalk rowWalk = walk;
+    const int32_t xStep = dst.xStep;
+    const int32_t yStep = dst.yStep;
+    const uint16_t* const pixels = img->pixels + srcX;
+    const int32_t width = img->width;
+    const int32_t height = img->height;
     for (int32_t i = 0; i < rows; ++i) {
-        gfx::runLoop(d, dst.xStep, sourceRow(img, walk.take()) + srcX, n, op);
-        d += dst.yStep;
+        const uint16_t* source =
+            pixels + static_cast<intptr_t>(gfx::clampIndex(rowWalk.take(), height)) * width;
+        gfx::runLoop(d, xStep, source, n, op);
+        d += yStep;
     }
     return 1;
 }
@@ -120,27 +125,38 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
     }
     int64_t left = x;
     int32_t top = y > 0 ? y : 0;
+    // The loop's state in locals: the row copies may alias any memory, so
+    // globals and the walk behind a pointer would be stored and reloaded on
+    // every row.
+    RowWalk rowWalk = walk;
+    const int64_t clip = clipWidth;
+    const int32_t xStep = dst.xStep;
+    const int32_t yStep = dst.yStep;
+    const uint16_t* const pixels = img->pixels;
+    const int32_t width = img->width;
+    const int32_t height = img->height;
     // A row wholly inside the clip width and the straight run (most rows of
     // the wall strips on screen) is one short copy.
     uint16_t* rowStart = gfx::pixelAt(dst, 0, top);
-    for (int32_t i = 0; i < rows; ++i, rowStart += dst.yStep, left += shift) {
-        const uint16_t* source = sourceRow(img, walk.take());
-        if (straight == n && left >= 0 && left + n <= clipWidth) {
-            gfx::runLoop(rowStart + left * dst.xStep, dst.xStep, source + srcX, n, op);
+    for (int32_t i = 0; i < rows; ++i, rowStart += yStep, left += shift) {
+        const uint16_t* source =
+            pixels + static_cast<intptr_t>(gfx::clampIndex(rowWalk.take(), height)) * width;
+        if (straight == n && left >= 0 && left + n <= clip) {
+            gfx::runLoop(rowStart + left * xStep, xStep, source + srcX, n, op);
             continue;
         }
         int64_t first = left < 0 ? -left : 0;
-        int64_t end = clipWidth - left < n ? clipWidth - left : n;
+        int64_t end = clip - left < n ? clip - left : n;
         int64_t runEnd = end < straight ? end : straight;
         if (first < runEnd) {
-            gfx::runLoop(rowStart + (left + first) * dst.xStep, dst.xStep, source + srcX + first,
+            gfx::runLoop(rowStart + (left + first) * xStep, xStep, source + srcX + first,
                          static_cast<int>(runEnd - first), op);
         }
         int32_t c = column;
         for (int32_t j = straight; j < end; ++j) {
             if (j >= first) {
-                uint16_t* p = rowStart + (left + j) * dst.xStep;
-                *p = op(source[gfx::clampIndex(c, img->width)], *p);
+                uint16_t* p = rowStart + (left + j) * xStep;
+                *p = op(source[gfx::clampIndex(c, width)], *p);
             }
             c += steps != nullptr ? gfx::stepEntry(steps, stored, j) : 1;
         }

@@ -1,5 +1,7 @@
 // Strips: columns copied one to one, rows scaled from the image's first 100
 // rows; the slanted forms shear the rows sideways.
+#include <algorithm>
+
 #include "gfx/pixel.h"
 
 namespace {
@@ -19,6 +21,16 @@ struct RowWalk {
         int32_t current = row;
         row += down.step();
         return current;
+    }
+
+    void skip(int32_t k) {
+        if (table != nullptr) {
+            next += k;
+            return;
+        }
+        for (; k > 0; --k) {
+            row += down.step();
+        }
     }
 };
 
@@ -44,6 +56,37 @@ int32_t stripRows(int y, int h, RowWalk* walk) {
         rows = spriteBottom - top;
     }
     return static_cast<int32_t>(rows);
+}
+
+// a / d rounded up, for d > 0.
+int64_t ceilDiv(int64_t a, int64_t d) {
+    return a >= 0 ? (a + d - 1) / d : -((-a) / d);
+}
+
+// The rows i of a slanted strip whose columns left + i * shift to
+// left + i * shift + n - 1 reach into 0 to clip - 1: the others write
+// nothing.
+struct RowRange {
+    int32_t first, end;
+};
+
+RowRange rowsOnScreen(int64_t left, int32_t n, int32_t shift, int64_t clip, int32_t rows) {
+    int64_t first = 0;
+    int64_t end = rows;
+    if (shift == 0) {
+        end = left + n > 0 && left < clip ? rows : 0;
+    } else if (shift > 0) {
+        // left + i * shift > -n and < clip
+        first = ceilDiv(1 - n - left, shift);
+        end = ceilDiv(clip - left, shift);
+    } else {
+        // left - i * |shift| < clip and > -n
+        first = ceilDiv(left - clip + 1, -shift);
+        end = ceilDiv(left + n, -shift);
+    }
+    first = std::clamp<int64_t>(first, 0, rows);
+    end = std::clamp<int64_t>(end, first, rows);
+    return RowRange{static_cast<int32_t>(first), static_cast<int32_t>(end)};
 }
 
 template <class Op>
@@ -125,6 +168,13 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
     }
     int64_t left = x;
     int32_t top = y > 0 ? y : 0;
+    // Rows wholly left or right of the clip (a strip sheared off the side of
+    // the screen) are walked past, not visited.
+    const RowRange shown = rowsOnScreen(left, n, shift, clipWidth, rows);
+    walk.skip(shown.first);
+    top += shown.first;
+    left += static_cast<int64_t>(shown.first) * shift;
+    rows = shown.end - shown.first;
     // The loop's state in locals: the row copies may alias any memory, so
     // globals and the walk behind a pointer would be stored and reloaded on
     // every row.

@@ -298,4 +298,48 @@ TEST_F(GfxScaled, SlantedStrips) {
     EXPECT_EQ(white.at(1, 1), 0x7BCF);
 }
 
+// Strips sheared in or out across the screen's sides: each row must be what
+// an unsheared strip drawn at that row's column gives, so rows off the side
+// draw nothing and the walk down the source still counts them.
+TEST_F(GfxScaled, SlantedStripsAcrossTheSides) {
+    TestImage image(101, 101);
+    struct Case {
+        const char* name;
+        int x, y, h, n, shift;
+    };
+    const Case cases[] = {
+        {"leaves on the left", 30, 0, 120, 6, -1},
+        {"enters from the left", -90, 5, 150, 4, 2},
+        {"leaves on the right", 200, 0, 100, 7, 3},
+        {"enters from the right", 330, -20, 200, 5, -2},
+        {"off the left, unsheared", -10, 0, 50, 8, 0},
+        {"off the right, unsheared", 240, 0, 50, 8, 0},
+        {"crosses the screen", -50, -40, 400, 3, 1},
+        {"walked without a table", 250, -2600, 3000, 4, -1},
+        {"never on screen", -300, 0, 100, 5, -2},
+    };
+    for (const Case& c : cases) {
+        Canvas slanted = Canvas::forDevice("240x320", background);
+        ASSERT_EQ(blitSlantedStrip(slanted.surface, c.x, c.y, 1, c.h, image.get(), 0xFFFF, c.n,
+                                   c.shift, 100, 0),
+                  1)
+            << c.name;
+        const int top = c.y > 0 ? c.y : 0;
+        for (int row = 0; row < 320; ++row) {
+            Canvas upright = Canvas::forDevice("240x320", background);
+            const int i = row - top;
+            if (i >= 0) {
+                // The same walk from the same top, so the row reads the same
+                // source row.
+                blitSlantedStrip(upright.surface, c.x + i * c.shift, c.y, 1, c.h, image.get(),
+                                 0xFFFF, c.n, 0, 100, 0);
+            }
+            for (int x = 0; x < 240; ++x) {
+                ASSERT_EQ(slanted.at(x, row), upright.at(x, row)) << c.name << " row " << row;
+            }
+        }
+        EXPECT_TRUE(slanted.guardsIntact()) << c.name;
+    }
+}
+
 } // namespace

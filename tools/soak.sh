@@ -2,10 +2,14 @@
 # Monkey soak: the game, headless, fed random keys, key holds, taps, stylus
 # drags, About boxes and deactivations on all five device layouts, with random
 # frame times and clock starts, run after run until a frame or time budget is
-# spent; each run first starts a practice race of the next mode and track. Every run must end cleanly; a sanitizer build (the default) turns any
-# fault into a failed run, whose seed and script are kept. Then the desktop
-# backend runs with SDL's dummy video and audio drivers, so that music is
-# really mixed: each shipped tune, and a refused module in Musics/.
+# spent; each run first starts a practice race of the next mode and track,
+# or, one run in eight on each layout (runs 5 to 9, 45 to 49, ...), wins a
+# career race with a fixed opening (tools/soak_career_win.txt) so that the
+# result page is soaked too; such a run that does not reach it fails. Every
+# run must end cleanly; a sanitizer build (the default) turns any fault into a
+# failed run, whose seed and script are kept. Then the desktop backend runs
+# with SDL's dummy video and audio drivers, so that music is really mixed:
+# each shipped tune, and a refused module in Musics/.
 #
 #   bash tools/soak.sh [--frames N] [--seconds S] [--exe PATH] [--seed N]
 #
@@ -39,6 +43,11 @@ declare -A seen
 for d in "${devices[@]}"; do soaked[$d]=0; done
 ticksPerRun=2000
 sampleEvery=50
+# The won race's opening: its career and the tick by which the result page shows.
+winScript=tools/soak_career_win.txt
+winCareer=$(sed -n 's/^# career: *//p' "$winScript")
+winShown=$(sed -n 's/^# result page at tick: *//p' "$winScript")
+wins=0
 
 # One random script: mostly menu keys and the race keys the capture screen
 # will have bound, some held keys, taps and drags over the whole picture,
@@ -98,6 +107,7 @@ sizeOf() {
 
 start=$SECONDS
 run=0
+practice=0
 total=0
 samples=0
 raceSamples=0
@@ -110,30 +120,49 @@ while :; do
     folder=$work/run
     rm -rf "$folder"
     mkdir -p "$folder/states"
-    # Every mode on every track in turn: half the runs from a career that has
-    # unlocked everything, each opening with Practice, the mode, the track and
-    # Race now; then the monkey takes over.
-    if [ $((run % 2)) -eq 0 ]; then
-        printf '132107246' >"$folder/career.dat"
-    fi
-    {
-        echo "3 press A"
-        t=5
-        for ((i = 0; i < run % 3; i++)); do echo "$t press Down"; t=$((t + 2)); done
-        echo "$t press A"
-        t=$((t + 2))
-        for ((i = 0; i < (run / 3) % 11; i++)); do echo "$t press Down"; t=$((t + 2)); done
-        echo "$t press A"
-        script "$runSeed" "$ticksPerRun" "$w" "$h" $((t + 2))
-    } >"$folder/in.txt"
+    # One run in eight on each layout wins a career race first; the others
+    # take every mode on every track in turn: half of them from a career that
+    # has unlocked everything, each opening with Practice, the mode, the track
+    # and Race now. Then the monkey takes over.
+    winning=no
+    if [ $(((run / 5) % 8)) -eq 1 ]; then winning=yes; fi
+    runTicks=$ticksPerRun
     frameMs=$(((runSeed * 7) % 100 + 1))
+    if [ $winning = yes ]; then
+        printf '%s' "$winCareer" >"$folder/career.dat"
+        runTicks=$((winShown + ticksPerRun))
+        frameMs=33 # the race is won at the handheld's pace only
+        {
+            cat "$winScript"
+            script "$runSeed" "$runTicks" "$w" "$h" $((winShown + 1))
+        } >"$folder/in.txt"
+    else
+        p=$practice
+        practice=$((practice + 1))
+        if [ $((p % 2)) -eq 0 ]; then
+            printf '132107246' >"$folder/career.dat"
+        fi
+        {
+            echo "3 press A"
+            t=5
+            for ((i = 0; i < p % 3; i++)); do echo "$t press Down"; t=$((t + 2)); done
+            echo "$t press A"
+            t=$((t + 2))
+            for ((i = 0; i < (p / 3) % 11; i++)); do echo "$t press Down"; t=$((t + 2)); done
+            echo "$t press A"
+            script "$runSeed" "$ticksPerRun" "$w" "$h" $((t + 2))
+        } >"$folder/in.txt"
+    fi
     clockStart=$(((runSeed * 2654435761) % 4294967296))
     stateArgs=()
-    for ((t = sampleEvery; t <= ticksPerRun; t += sampleEvery)); do
+    for ((t = sampleEvery; t <= runTicks; t += sampleEvery)); do
         stateArgs+=(--state-at "$t:$folder/states/$t.json")
     done
+    if [ $winning = yes ]; then
+        stateArgs+=(--state-at "$winShown:$folder/states/won.json")
+    fi
     set +e
-    "$exe" --headless --ticks "$ticksPerRun" --device "$device" --game-dir "$folder" \
+    "$exe" --headless --ticks "$runTicks" --device "$device" --game-dir "$folder" \
         --input "$folder/in.txt" --frame-ms "$frameMs" --clock-start "$clockStart" \
         --state "$folder/end.json" "${stateArgs[@]}" >"$folder/out.txt" 2>"$folder/err.txt"
     status=$?
@@ -145,6 +174,17 @@ while :; do
         echo "soak.sh: run $runSeed ($device, --frame-ms $frameMs --clock-start $clockStart)" \
              "failed with $status; kept in $keep/run-$runSeed" >&2
         exit 1
+    fi
+    if [ $winning = yes ]; then
+        page=$(grep -o '"menuPage": *[0-9-]*' "$folder/states/won.json" | grep -o '[0-9-]*$' || echo none)
+        if [ "$page" != 5 ]; then
+            mkdir -p "$keep"
+            cp -r "$folder" "$keep/run-$runSeed"
+            echo "soak.sh: run $runSeed ($device) did not win its career race: page $page" \
+                 "at tick $winShown instead of the result page 5; kept in $keep/run-$runSeed" >&2
+            exit 1
+        fi
+        wins=$((wins + 1))
     fi
     ran=$(grep -o '"tick": *[0-9]*' "$folder/end.json" | grep -o '[0-9]*$' || echo 0)
     soaked[$device]=$((soaked[$device] + ran))
@@ -169,6 +209,7 @@ for d in "${devices[@]}"; do echo "$d: ${soaked[$d]} frames"; done
 if [ "$samples" -gt 0 ]; then
     echo "in races: $((raceSamples * 100 / samples)) % of $samples samples"
 fi
+echo "career races won by the opening: $wins"
 for key in "${!seen[@]}"; do echo "$key: ${seen[$key]} samples"; done | sort
 
 # --- the desktop backend, music mixed by SDL's dummy audio driver ---

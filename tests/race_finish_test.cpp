@@ -17,11 +17,8 @@ class RaceFinish : public RenderTest {};
 // On this track (Medium, seed 3) the driver comes up behind one of them just
 // short of the line; the stopped ship must not hold the player there.
 TEST_F(RaceFinish, StoppedShipsPastTheLineDoNotPinThePlayer) {
-    racetest::defaultOptions();
-    racetest::bindStandardKeys();
+    racetest::fromPracticeMenu();
     options.difficulty = 2;
-    menu.menuPage = PracticeMenu;
-    menu.menuCursor = 0;
     gameSrand(3);
     startRace(0, -1, 1000, 0);
     race.accelerateHeld = 1;
@@ -60,11 +57,8 @@ TEST_F(RaceFinish, EndlessBoostsStopAtTheFarthestDistance) {
         {Pursuit, 7, maxDistance - 30000},
     };
     for (const Case& c : cases) {
-        racetest::defaultOptions();
-        racetest::bindStandardKeys();
+        racetest::fromPracticeMenu();
         options.unlimitedItems = 1;
-        menu.menuPage = PracticeMenu;
-        menu.menuCursor = 0;
         gameSrand(5);
         startRace(c.type, -1, 1000, c.environment);
         race.raceSeconds = 5;

@@ -44,6 +44,15 @@ inline void defaultOptions() {
     options.distanceRecord = 0;
 }
 
+// The race tests' options and keys, entered from the practice menu's first
+// item (where a race returns to).
+inline void fromPracticeMenu() {
+    defaultOptions();
+    bindStandardKeys();
+    menu.menuPage = PracticeMenu;
+    menu.menuCursor = 0;
+}
+
 // A practice normal race on a dead straight road of the full capacity, the
 // clock running (second 5), the player standing at segment 10.
 inline void straightRace() {

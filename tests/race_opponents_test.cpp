@@ -104,10 +104,7 @@ TEST(RaceOpponents, opponentsMoveAndCrossCheckpoints) {
 }
 
 TEST(RaceOpponents, pursuitRunsTheRivalOnly) {
-    racetest::defaultOptions();
-    racetest::bindStandardKeys();
-    menu.menuPage = PracticeMenu;
-    menu.menuCursor = 0;
+    racetest::fromPracticeMenu();
     options.autoAccelerate = 1;
     gameSrand(21);
     startRace(2, -1, 1000, 0);

@@ -13,10 +13,7 @@ using racetest::straightRace;
 namespace {
 
 void practiceRace(int type) {
-    racetest::defaultOptions();
-    racetest::bindStandardKeys();
-    menu.menuPage = PracticeMenu;
-    menu.menuCursor = 0;
+    racetest::fromPracticeMenu();
     startRace(type, -1, 1000, 0);
 }
 

@@ -27,11 +27,8 @@ struct Result {
 using racetest::drive;
 
 void runPractice(int level, unsigned seed, Result& r) {
-    racetest::defaultOptions();
-    racetest::bindStandardKeys();
+    racetest::fromPracticeMenu();
     options.difficulty = level;
-    menu.menuPage = PracticeMenu;
-    menu.menuCursor = 0;
     gameSrand(seed);
     startRace(0, -1, 1000, 0);
     race.accelerateHeld = 1;

@@ -312,11 +312,8 @@ TEST_F(Projection, AnyHeadingOffsetOrMissileDepthStaysInRange) {
 // every frame after the finish outruns the heading push, which then grows
 // without bound until the heading is infinite or not a number.
 TEST_F(Projection, RunawayHeadingKeepsTheProjectionInRange) {
-    racetest::defaultOptions();
-    racetest::bindStandardKeys();
+    racetest::fromPracticeMenu();
     options.unlimitedItems = 1;
-    menu.menuPage = PracticeMenu;
-    menu.menuCursor = 0;
     gameSrand(5);
     startRace(0, -1, 1000, 0);
     race.raceSeconds = 5;

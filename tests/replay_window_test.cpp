@@ -89,17 +89,22 @@ Uint32 spaceLater(Uint32, void*) {
     std::exit(1);
 }
 
-// The window's replay player driven as the game drives it, with the keys
-// pressed through SDL. Runs in a child process: the player stays put.
-[[noreturn]] void playWithKeys() {
+// The desktop backend on SDL's dummy drivers, its desktop.ini in config.
+void startDummyDesktop(const harness::TempDir& config) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    harness::TempDir config;
     ::setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
     platformUseDevice("240x320");
     if (!desktopStart(DesktopOptions{})) {
         fail("no dummy desktop");
     }
+}
+
+// The window's replay player driven as the game drives it, with the keys
+// pressed through SDL. Runs in a child process: the player stays put.
+[[noreturn]] void playWithKeys() {
+    harness::TempDir config;
+    startDummyDesktop(config);
     replayPlay(quietRun(), true);
     Message m;
     auto frame = [&]() {
@@ -166,14 +171,8 @@ bool countedMessage(Message* message) {
 // At double speed each tick of the window brings two frames, also when a
 // message comes before every frame.
 [[noreturn]] void fastWithMessagesBetween() {
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     harness::TempDir config;
-    ::setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
-    platformUseDevice("240x320");
-    if (!desktopStart(DesktopOptions{})) {
-        fail("no dummy desktop");
-    }
+    startDummyDesktop(config);
     desktop = &backend();
     Backend counted = *desktop;
     counted.getMessage = countedMessage;

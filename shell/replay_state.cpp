@@ -102,7 +102,7 @@ IntField intFields[] = {
     {"shipLook", &shipLook, 1, 0, 5},
     {"rivalFinalDistance", &race.rivalFinalDistance, 1, 0, INT32_MAX},
     // The segment the missile left from, as the view's.
-    {"missileOrigin", &race.missileOrigin, 1, 0, trackCapacity},
+    {"missileOrigin", &race.missileOrigin, 1, 0, maxDistance},
     {"objectRow", race.objectRow + 6, objectSlots - 6, -100000, 100000},
     {"objectX", race.objectX + 6, objectSlots - 6, -100000, 100000},
     {"cameraPan", &race.cameraPan, 1, -100000, 100000},
@@ -124,7 +124,9 @@ IntField intFields[] = {
     {"raceBoosts", &race.raceBoosts, 1, INT32_MIN, INT32_MAX},
     {"raceMissiles", &race.raceMissiles, 1, INT32_MIN, INT32_MAX},
     {"checkpointWave", &race.checkpointWave, 1, INT32_MIN, INT32_MAX},
-    {"viewStart", &race.viewStart, 1, 0, trackCapacity},
+    // Boosts with unlimited items carry the view past the generated road, up
+    // to the farthest counted distance.
+    {"viewStart", &race.viewStart, 1, 0, maxDistance},
     // A pursuit's rival may be behind the ring's start, or far ahead; every
     // race puts the ships on the grid before it reads these.
     {"shipSegment", race.shipSegment, 6, INT32_MIN, INT32_MAX},

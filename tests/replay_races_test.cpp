@@ -285,6 +285,9 @@ TEST(KeptRaces, TheStartingStateTakesWhatRacesLeaveBehind) {
         void (*leave)();
     } cases[] = {
         {"a missile fired at segment 900", [] { race.missileOrigin = 900; }},
+        // Boosts with unlimited items carry a ship past the generated road.
+        {"a view past the generated road", [] { race.viewStart = 2300; }},
+        {"a missile fired past the generated road", [] { race.missileOrigin = 2300; }},
         {"a pursuit's rival behind the ring's start", [] { race.shipSegment[2] = -40; }},
         {"a pursuit's rival far ahead", [] { race.shipSegment[2] = 4000; }},
         {"boosts won past two digits", [] { career.careerBoosts = 102; }},

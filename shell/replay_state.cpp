@@ -142,14 +142,9 @@ FloatField floatFields[] = {
     {"shipStep", race.shipStep, 6},
 };
 
-// The pages of the page table.
+// The pages of the page table (every row is named; an id without a row is not).
 bool validPage(int page) {
-    for (int i = 0; i < menuPageCount(); ++i) {
-        if (menuPageAt(i).id == page) {
-            return true;
-        }
-    }
-    return false;
+    return menuPageDef(page).name != nullptr;
 }
 
 // The values that do not live as plain ints into the table's own.

@@ -13,12 +13,8 @@
 namespace {
 
 const char* pageName(int page) {
-    for (int i = 0; i < menuPageCount(); ++i) {
-        if (menuPageAt(i).id == page) {
-            return menuPageAt(i).name;
-        }
-    }
-    return "unknown";
+    const char* name = menuPageDef(page).name;
+    return name != nullptr ? name : "unknown";
 }
 
 void writeRace(FILE* f) {

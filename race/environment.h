@@ -57,6 +57,8 @@ enum class Variant { None, OddParity, Pulse };
 enum class SizeUnit { Plain, PlusHalf, AlongSegment };
 enum class Tunnel { None, Lined, Cut };
 
+constexpr int maxWallLayers = 5;
+
 // How the segment renderer paints the environment. Members left out of a
 // row take these values: no structures.
 struct EnvironmentLook {
@@ -68,7 +70,7 @@ struct EnvironmentLook {
     Fade roadFade, sideFade, sceneryFade;
     int verge = 0;       // flat verge image, 0: none
     int raisedVerge = 0; // raised verge image, 0: none
-    WallLayer layers[5] = {};
+    WallLayer layers[maxWallLayers] = {};
     int layerCount = 0;
     SpriteRule sprites[3];
     int spriteCount;

@@ -29,6 +29,10 @@ struct SegmentState {
     float lEnd, rEnd;
     // Zone 528's width measures.
     float lNear, lFar;
+    // Per wall layer, fixed for the segment: whether it is painted, and its
+    // strip image.
+    bool layerOn[maxWallLayers];
+    const Image* layerImage[maxWallLayers];
 };
 
 // The same image widened for strips that read past its right edge.

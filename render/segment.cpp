@@ -1,5 +1,6 @@
 // The segment renderer shared by the environments: one road segment painted
 // row by row, far to near, from the look in the environment's registry row.
+#include <algorithm>
 #include <cstdlib>
 
 #include "gfx/gfx.h"
@@ -123,8 +124,8 @@ bool layerApplies(const SegmentState& g, const WallLayer& layer) {
     return false;
 }
 
-void wallStrip(const SegmentState& g, const WallLayer& layer, int x, int n, int shift) {
-    const Image* img = stripImage(layer.image);
+void wallStrip(const SegmentState& g, const WallLayer& layer, const Image* img, int x, int n,
+               int shift) {
     const int top = place(static_cast<float>(g.sy), layer.top, g.f);
     const int height = place(0.0f, layer.height, g.f);
     const int column = g.v + (g.parity == 1 && !g.marked ? layer.oddColumn : 0);
@@ -136,9 +137,9 @@ void wallStrip(const SegmentState& g, const WallLayer& layer, int x, int n, int 
 }
 
 void paintWalls(const SegmentState& g) {
-    for (int i = 0; i < g.look->layerCount; ++i) {
+    for (int i = 0; i < g.look->layerCount && i < maxWallLayers; ++i) {
         const WallLayer& layer = g.look->layers[i];
-        if (!layerApplies(g, layer)) {
+        if (!g.layerOn[i]) {
             continue;
         }
         const bool leftShown =
@@ -147,11 +148,13 @@ void paintWalls(const SegmentState& g) {
         const bool rightShown =
             layer.test == LayerTest::None || g.r + 1.0f < static_cast<float>(layout.screenWidth);
         if (leftShown) {
-            wallStrip(g, layer, place(g.l - static_cast<float>(g.sL), layer.left, g.f),
-                      g.sL + layer.margin, layer.shift);
+            wallStrip(g, layer, g.layerImage[i],
+                      place(g.l - static_cast<float>(g.sL), layer.left, g.f), g.sL + layer.margin,
+                      layer.shift);
         }
         if (rightShown) {
-            wallStrip(g, layer, place(g.r, layer.right, g.f), g.sR + layer.margin, -layer.shift);
+            wallStrip(g, layer, g.layerImage[i], place(g.r, layer.right, g.f), g.sR + layer.margin,
+                      -layer.shift);
         }
     }
 }
@@ -263,6 +266,11 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
     }
     g.l = static_cast<float>(farLeftX);
     g.r = static_cast<float>(farRightX);
+    const int layers = std::clamp(g.look->layerCount, 0, maxWallLayers);
+    for (int i = 0; i < layers; ++i) {
+        g.layerOn[i] = layerApplies(g, g.look->layers[i]);
+        g.layerImage[i] = g.layerOn[i] ? stripImage(g.look->layers[i].image) : nullptr;
+    }
 
     structuresBefore(g);
     for (int y = farRow; y < nearRow; ++y) {

@@ -1,6 +1,9 @@
 // Strips: columns copied one to one, rows scaled from the image's first 100
 // rows; the slanted forms shear the rows sideways.
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "gfx/pixel.h"
 
@@ -89,6 +92,91 @@ RowRange rowsOnScreen(int64_t left, int32_t n, int32_t shift, int64_t clip, int3
     return RowRange{static_cast<int32_t>(first), static_cast<int32_t>(end)};
 }
 
+// The rows i whose whole run left + i * shift .. + n - 1 lies inside 0 to
+// clip - 1; empty (first == end) where none does.
+RowRange rowsInside(int64_t left, int32_t n, int32_t shift, int64_t clip, int32_t rows) {
+    int64_t first = 0;
+    int64_t end = rows;
+    if (shift == 0) {
+        end = left >= 0 && left + n <= clip ? rows : 0;
+    } else if (shift > 0) {
+        // left + i * shift >= 0 and <= clip - n
+        first = ceilDiv(-left, shift);
+        end = ceilDiv(clip - n - left + 1, shift);
+    } else {
+        // left - i * |shift| <= clip - n and >= 0
+        first = ceilDiv(left + n - clip, -shift);
+        end = ceilDiv(left + 1, -shift);
+    }
+    first = std::clamp<int64_t>(first, 0, rows);
+    end = std::clamp<int64_t>(end, first, rows);
+    return RowRange{static_cast<int32_t>(first), static_cast<int32_t>(end)};
+}
+
+// Rows of a strip that are each one run of consecutive source pixels: row i
+// starts at d + i * stride and reads source row rows[i], clamped to lastRow.
+// The walk never steps back, so the clamped rows are the last ones and the
+// loop needs no per-row test.
+struct StraightRows {
+    uint16_t* d;
+    intptr_t stride;
+    const uint16_t* source; // the strip's first column in source row 0
+    intptr_t width;
+    const uint8_t* rows;
+    int32_t count;
+    int32_t lastRow;
+
+    template <class Put> void each(const Put& put) const {
+        int32_t inside = count;
+        while (inside > 0 && rows[inside - 1] > lastRow) {
+            --inside;
+        }
+        uint16_t* to = d;
+        for (int32_t i = 0; i < inside; ++i, to += stride) {
+            put(to, source + rows[i] * width);
+        }
+        const uint16_t* last = source + static_cast<intptr_t>(lastRow) * width;
+        for (int32_t i = inside; i < count; ++i, to += stride) {
+            put(to, last);
+        }
+    }
+};
+
+// Copies of a width known at compile time: a few moves, no call, no branch.
+template <int N> struct FixedCopy {
+    void operator()(uint16_t* d, const uint16_t* s) const {
+        std::memcpy(d, s, N * sizeof(uint16_t));
+    }
+};
+
+template <int N> struct FixedStridedCopy {
+    intptr_t xStep;
+    void operator()(uint16_t* d, const uint16_t* s) const {
+        for (int j = 0; j < N; ++j) {
+            d[j * xStep] = s[j];
+        }
+    }
+};
+
+// Wall strips are a few pixels wide: plain copies of up to eight pixels get
+// a loop of their own width.
+template <int... Ns>
+bool fixedCopies(const StraightRows& r, int n, int32_t xStep, std::integer_sequence<int, Ns...>) {
+    if (xStep == 1) {
+        return ((n == Ns + 1 && (r.each(FixedCopy<Ns + 1>{}), true)) || ...);
+    }
+    return ((n == Ns + 1 && (r.each(FixedStridedCopy<Ns + 1>{xStep}), true)) || ...);
+}
+
+template <class Op> void straightRows(const StraightRows& r, int n, int32_t xStep, const Op& op) {
+    if constexpr (std::is_same_v<Op, gfx::Copy>) {
+        if (fixedCopies(r, n, xStep, std::make_integer_sequence<int, 8>{})) {
+            return;
+        }
+    }
+    r.each([&](uint16_t* d, const uint16_t* s) { gfx::runLoop(d, xStep, s, n, op); });
+}
+
 template <class Op>
 int stripCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int n, const Op& op) {
     if (x < 0) {
@@ -125,6 +213,12 @@ int stripCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int
     const uint16_t* const pixels = img->pixels + srcX;
     const int32_t width = img->width;
     const int32_t height = img->height;
+    if (rowWalk.table != nullptr) {
+        straightRows(
+            StraightRows{d, yStep, pixels, width, rowWalk.table + rowWalk.next, rows, height - 1},
+            n, xStep, op);
+        return 1;
+    }
     for (int32_t i = 0; i < rows; ++i) {
         const uint16_t* source =
             pixels + static_cast<intptr_t>(gfx::clampIndex(rowWalk.take(), height)) * width;
@@ -185,32 +279,51 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
     const uint16_t* const pixels = img->pixels;
     const int32_t width = img->width;
     const int32_t height = img->height;
-    // A row wholly inside the clip width and the straight run (most rows of
-    // the wall strips on screen) is one short copy.
-    uint16_t* rowStart = gfx::pixelAt(dst, 0, top);
-    for (int32_t i = 0; i < rows; ++i, rowStart += yStep, left += shift) {
-        const uint16_t* source =
-            pixels + static_cast<intptr_t>(gfx::clampIndex(rowWalk.take(), height)) * width;
-        if (straight == n && left >= 0 && left + n <= clip) {
-            gfx::runLoop(rowStart + left * xStep, xStep, source + srcX, n, op);
-            continue;
-        }
-        int64_t first = left < 0 ? -left : 0;
-        int64_t end = clip - left < n ? clip - left : n;
-        int64_t runEnd = end < straight ? end : straight;
-        if (first < runEnd) {
-            gfx::runLoop(rowStart + (left + first) * xStep, xStep, source + srcX + first,
-                         static_cast<int>(runEnd - first), op);
-        }
-        int32_t c = column;
-        for (int32_t j = straight; j < end; ++j) {
-            if (j >= first) {
-                uint16_t* p = rowStart + (left + j) * xStep;
-                *p = op(source[gfx::clampIndex(c, width)], *p);
+    // Rows wholly inside the clip width and the straight run (most rows of
+    // the wall strips on screen) are short copies along one stride; the
+    // rows above and below them are clipped pixel by pixel.
+    const RowRange inside = straight == n && rowWalk.table != nullptr
+                                ? rowsInside(left, n, shift, clip, rows)
+                                : RowRange{rows, rows};
+    uint16_t* const firstRow = gfx::pixelAt(dst, 0, top);
+    auto clippedRows = [&](int32_t from, int32_t to) {
+        uint16_t* rowStart = firstRow + static_cast<intptr_t>(from) * yStep;
+        int64_t rowLeft = left + static_cast<int64_t>(from) * shift;
+        for (int32_t i = from; i < to; ++i, rowStart += yStep, rowLeft += shift) {
+            const uint16_t* source =
+                pixels + static_cast<intptr_t>(gfx::clampIndex(rowWalk.take(), height)) * width;
+            if (straight == n && rowLeft >= 0 && rowLeft + n <= clip) {
+                gfx::runLoop(rowStart + rowLeft * xStep, xStep, source + srcX, n, op);
+                continue;
             }
-            c += steps != nullptr ? gfx::stepEntry(steps, stored, j) : 1;
+            int64_t first = rowLeft < 0 ? -rowLeft : 0;
+            int64_t end = clip - rowLeft < n ? clip - rowLeft : n;
+            int64_t runEnd = end < straight ? end : straight;
+            if (first < runEnd) {
+                gfx::runLoop(rowStart + (rowLeft + first) * xStep, xStep, source + srcX + first,
+                             static_cast<int>(runEnd - first), op);
+            }
+            int32_t c = column;
+            for (int32_t j = straight; j < end; ++j) {
+                if (j >= first) {
+                    uint16_t* p = rowStart + (rowLeft + j) * xStep;
+                    *p = op(source[gfx::clampIndex(c, width)], *p);
+                }
+                c += steps != nullptr ? gfx::stepEntry(steps, stored, j) : 1;
+            }
         }
+    };
+    clippedRows(0, inside.first);
+    if (inside.first < inside.end) {
+        const int64_t from = left + static_cast<int64_t>(inside.first) * shift;
+        uint16_t* d = firstRow + static_cast<intptr_t>(inside.first) * yStep + from * xStep;
+        const intptr_t stride = yStep + static_cast<intptr_t>(shift) * xStep;
+        straightRows(StraightRows{d, stride, pixels + srcX, width, rowWalk.table + rowWalk.next,
+                                  inside.end - inside.first, height - 1},
+                     n, xStep, op);
+        rowWalk.skip(inside.end - inside.first);
     }
+    clippedRows(inside.end, rows);
     return 1;
 }
 

@@ -1,0 +1,161 @@
+// The strip and row blitters against plain per-pixel references: every
+// screen pixel computed on its own from the base-100 walk, on the upright
+// and the rotated layouts, copied and blended. The blitters take shortcuts
+// (fixed-width copies, unclamped row runs, strided gathers) that these
+// references do not.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gfx/gfx.h"
+#include "tests/gfx_fixtures.h"
+
+using gfxtest::Canvas;
+using gfxtest::TestImage;
+
+namespace {
+
+constexpr uint16_t background = 0xF00F; // no source id has this value
+
+// Source positions of a base-100 walk over `size` pixels that steps at
+// once: pixels past every 100 repeat a single-pixel advance, as the
+// walker does.
+std::vector<int> walkPositions(int size) {
+    const int16_t* row = stepTable100[size <= 100 ? size : size % 100 + 100];
+    const int limit = size <= 100 ? 0 : size / 100 - 1;
+    int repeat = limit;
+    int index = 0;
+    int position = 0;
+    std::vector<int> out;
+    for (int j = 0; j < size; ++j) {
+        out.push_back(position);
+        int advance = 0;
+        if (repeat < limit) {
+            ++repeat;
+        } else {
+            advance = index < 200 ? row[index] : 0;
+            ++index;
+            repeat = advance == 1 ? 0 : repeat;
+        }
+        position += advance;
+    }
+    return out;
+}
+
+int clampTo(int value, int size) {
+    return value < 0 ? 0 : (value >= size ? size - 1 : value);
+}
+
+struct StripCase {
+    int x, y, srcX, h, n, shift;
+};
+
+std::string describe(const char* layout, int p, const StripCase& c) {
+    return std::string(layout) + " p " + std::to_string(p) + " x " + std::to_string(c.x) + " y " +
+           std::to_string(c.y) + " h " + std::to_string(c.h) + " n " + std::to_string(c.n) +
+           " shift " + std::to_string(c.shift);
+}
+
+// What a strip shows: row i of the strip (hidden rows counted) at screen
+// row y + i reads source row walk[i] clamped to the image; the shear starts
+// at the top screen row; columns srcX + j one to one, those on screen drawn.
+void referenceStrip(Canvas& canvas, const StripCase& c, const Image* img, int p) {
+    const std::vector<int> walk = walkPositions(c.h);
+    const int bottom = clipHeight < spriteBottom ? clipHeight : spriteBottom;
+    const int top = c.y > 0 ? c.y : 0;
+    for (int i = 0; i < c.h; ++i) {
+        const int y = c.y + i;
+        if (y < 0 || y >= bottom) {
+            continue;
+        }
+        const uint16_t* source = img->pixels + clampTo(walk[i], img->height) * img->width;
+        for (int j = 0; j < c.n; ++j) {
+            const int x = c.x + (y - top) * c.shift + j;
+            if (x < 0 || x >= clipWidth) {
+                continue;
+            }
+            uint16_t* d = canvas.surface.pixels + static_cast<intptr_t>(x) * canvas.surface.xStep +
+                          static_cast<intptr_t>(y) * canvas.surface.yStep;
+            const uint16_t s = source[c.srcX + j];
+            *d = p == 0 ? s : blendPercent(canvas.surface, s, *d, p);
+        }
+    }
+}
+
+void expectSame(const Canvas& got, const Canvas& want, const std::string& name) {
+    int differing = 0;
+    for (int y = 0; y < 320; ++y) {
+        for (int x = 0; x < 240; ++x) {
+            differing += got.at(x, y) != want.at(x, y);
+        }
+    }
+    EXPECT_EQ(differing, 0) << name;
+    EXPECT_TRUE(got.guardsIntact()) << name;
+}
+
+// Widths 1 to 9 and 13 (the short copies and past them), walks that
+// shrink, stay near one to one and enlarge past the image's 60 rows (the
+// last rows clamp), rows hidden above, strips across both sides.
+std::vector<StripCase> stripCases() {
+    std::vector<StripCase> cases;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13}) {
+        for (int h : {9, 57, 150}) {
+            for (int shift : {0, 2, -1}) {
+                for (int x : {-6, 30, 233}) {
+                    cases.push_back(StripCase{x, h == 150 ? -25 : 12, 3 + n, h, n, shift});
+                }
+            }
+        }
+    }
+    return cases;
+}
+
+class GfxReference : public gfxtest::GfxTest {};
+
+TEST_F(GfxReference, SlantedStripsMatchThePerPixelReference) {
+    TestImage image(40, 60);
+    for (const char* layout : {"240x320", "240x320-rotated"}) {
+        for (int p : {0, 50}) {
+            for (const StripCase& c : stripCases()) {
+                Canvas got = Canvas::forDevice(layout, background);
+                Canvas want = Canvas::forDevice(layout, background);
+                if (p == 0) {
+                    blitSlantedStrip(got.surface, c.x, c.y, c.srcX, c.h, image.get(), 0xFFFF, c.n,
+                                     c.shift, 100, 0);
+                } else {
+                    blitSlantedStripBlend(got.surface, c.x, c.y, c.srcX, c.h, image.get(), 0xFFFF,
+                                          c.n, c.shift, p);
+                }
+                referenceStrip(want, c, image.get(), p);
+                expectSame(got, want, describe(layout, p, c));
+            }
+        }
+    }
+}
+
+TEST_F(GfxReference, StripsMatchThePerPixelReference) {
+    TestImage image(40, 60);
+    for (const char* layout : {"240x320", "240x320-rotated"}) {
+        for (int p : {0, 50}) {
+            for (StripCase c : stripCases()) {
+                if (c.shift != 0) {
+                    continue;
+                }
+                Canvas got = Canvas::forDevice(layout, background);
+                Canvas want = Canvas::forDevice(layout, background);
+                if (p == 0) {
+                    blitScaledStrip(got.surface, c.x, c.y, c.srcX, c.h, image.get(), 0xFFFF, c.n);
+                } else {
+                    blitScaledStripBlend(got.surface, c.x, c.y, c.srcX, c.h, image.get(), 0xFFFF,
+                                         c.n, p);
+                }
+                referenceStrip(want, c, image.get(), p);
+                expectSame(got, want, describe(layout, p, c));
+            }
+        }
+    }
+}
+
+} // namespace

@@ -19,9 +19,15 @@ struct SegmentState {
     int rowOffset;
     int nearLeftX, farRow, farLeftX, nearRow, nearRightX, farRightX;
     int n;
+    // Row stepping, fixed for the segment.
+    int textureRow;
+    float stepL, stepR, measureStep;
+    float measure; // Zone 528's running width measure
     // Current row.
     int y, sy, w, v;
-    int sL, sR; // edge movement to the next row (signed outward in Zone 528)
+    int absL;     // |edge movement| on the left, whatever the size unit
+    bool painted; // road and verges shown (the row is inside the view)
+    int sL, sR;   // edge movement to the next row (signed outward in Zone 528)
     float l, r, lNext, rNext, f;
     double ceilingRow; // last ceiling row of this segment, 0 at its start
     // End of the segment.
@@ -34,6 +40,21 @@ struct SegmentState {
     bool layerOn[maxWallLayers];
     const Image* layerImage[maxWallLayers];
 };
+
+// Row y's values from the edges in l and r, as the segment renderer steps
+// down. The row after the current one follows unless the segment ends;
+// nextRow gives its values without painting anything.
+void setRow(SegmentState& g, int y);
+bool rowFollows(const SegmentState& g);
+SegmentState nextRow(const SegmentState& g);
+
+// Ceiling rows the next road row paints over whole are skipped; tests set
+// this to paint them all and compare.
+extern bool paintCoveredCeilings;
+
+// Whether row `row` of bitmap `number` holds no pixel equal to `key`; false
+// for a row the image does not have.
+bool keylessRow(int number, int row, uint16_t key);
 
 // The same image widened for strips that read past its right edge.
 const Image* stripImage(int number);

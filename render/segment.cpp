@@ -25,6 +25,53 @@ bool isTunnel(const SegmentState& g, int s) {
     return g.look->tunnelStyle >= 0 && styleAt(s) == g.look->tunnelStyle;
 }
 
+void setRow(SegmentState& g, int y) {
+    g.y = y;
+    g.sy = y - g.rowOffset;
+    g.lNext = g.l + g.stepL;
+    g.rNext = g.r + g.stepR;
+    g.absL = std::abs(static_cast<int>(g.lNext) - static_cast<int>(g.l));
+    const int absR = std::abs(static_cast<int>(g.rNext) - static_cast<int>(g.r));
+    g.painted = g.sy <= layout.viewBottom;
+    const bool along = g.look->sizeUnit == SizeUnit::AlongSegment;
+    // Zone 528 measures its steps outward.
+    g.sL = along ? static_cast<int>(g.l) - static_cast<int>(g.lNext) : g.absL;
+    g.sR = along ? static_cast<int>(g.rNext) - static_cast<int>(g.r) : absR;
+    g.w = static_cast<int>(g.r - g.l);
+    if (along) {
+        // Its size unit shrinks only on the rows of the view; the walls
+        // below it keep the last one.
+        if (g.painted) {
+            g.measure -= g.measureStep;
+        }
+        g.f = static_cast<float>(0.2 * static_cast<double>(g.measure));
+    } else if (g.look->sizeUnit == SizeUnit::PlusHalf) {
+        g.f = static_cast<float>(static_cast<double>(g.w) * 0.19 + 0.5);
+    } else {
+        g.f = static_cast<float>(static_cast<double>(g.w) * 0.19);
+    }
+    const int k = y - g.farRow;
+    g.v = rowTextureTable[g.textureRow][k < g.textureRow ? k : g.textureRow - 1];
+}
+
+// The nearest segment stops below the view once both edges have left the
+// screen.
+bool rowFollows(const SegmentState& g) {
+    if (g.y + 1 >= g.nearRow) {
+        return false;
+    }
+    return !(g.s == 0 && g.sy > layout.viewBottom && g.lNext - static_cast<float>(g.absL) < 0.0f &&
+             g.rNext + 1.0f > static_cast<float>(layout.screenWidth));
+}
+
+SegmentState nextRow(const SegmentState& g) {
+    SegmentState next = g;
+    next.l = g.lNext;
+    next.r = g.rNext;
+    setRow(next, g.y + 1);
+    return next;
+}
+
 namespace {
 
 constexpr uint16_t noKey = 0xFFFF;
@@ -252,15 +299,15 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
     g.nearRightX = nearRightX;
     g.farRightX = farRightX;
     g.n = nearRow - farRow > 0 ? nearRow - farRow : 1;
-    const int textureRow = g.n + 1 < rowTextureRows ? g.n + 1 : rowTextureRows - 1;
+    g.textureRow = g.n + 1 < rowTextureRows ? g.n + 1 : rowTextureRows - 1;
     const float n = static_cast<float>(g.n);
-    const float stepL = static_cast<float>(nearLeftX - farLeftX) / n;
-    const float stepR = static_cast<float>(nearRightX - farRightX) / n;
+    g.stepL = static_cast<float>(nearLeftX - farLeftX) / n;
+    g.stepR = static_cast<float>(nearRightX - farRightX) / n;
     const bool along = g.look->sizeUnit == SizeUnit::AlongSegment;
     g.lFar = static_cast<float>(0.95 * (farRightX - farLeftX));
     g.lNear = static_cast<float>(0.95 * (nearRightX - nearLeftX));
-    float measure = g.lFar;
-    const float measureStep = (g.lFar - g.lNear) / n;
+    g.measure = g.lFar;
+    g.measureStep = (g.lFar - g.lNear) / n;
     if (g.look->tunnel == Tunnel::Cut) {
         farSizeUnit = 0;
     }
@@ -274,34 +321,11 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
 
     structuresBefore(g);
     for (int y = farRow; y < nearRow; ++y) {
-        g.y = y;
-        g.sy = y - g.rowOffset;
-        g.lNext = g.l + stepL;
-        g.rNext = g.r + stepR;
-        const int absL = std::abs(static_cast<int>(g.lNext) - static_cast<int>(g.l));
-        const int absR = std::abs(static_cast<int>(g.rNext) - static_cast<int>(g.r));
-        const bool painted = g.sy <= layout.viewBottom;
-        // Zone 528 measures its steps outward.
-        g.sL = along ? static_cast<int>(g.l) - static_cast<int>(g.lNext) : absL;
-        g.sR = along ? static_cast<int>(g.rNext) - static_cast<int>(g.r) : absR;
-        g.w = static_cast<int>(g.r - g.l);
-        if (along) {
-            // Its size unit shrinks only on the rows of the view; the walls
-            // below it keep the last one.
-            if (painted) {
-                measure -= measureStep;
-            }
-            g.f = static_cast<float>(0.2 * static_cast<double>(measure));
-        } else if (g.look->sizeUnit == SizeUnit::PlusHalf) {
-            g.f = static_cast<float>(static_cast<double>(g.w) * 0.19 + 0.5);
-        } else {
-            g.f = static_cast<float>(static_cast<double>(g.w) * 0.19);
-        }
-        g.v = rowTextureTable[textureRow][y - farRow < textureRow ? y - farRow : textureRow - 1];
+        setRow(g, y);
         if (g.look->tunnel == Tunnel::Cut && segment == 17 && y == farRow) {
             farSizeUnit = static_cast<int>(g.f);
         }
-        if (painted) {
+        if (g.painted) {
             paintRoad(g);
             paintVerges(g);
         }
@@ -309,14 +333,14 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
         // below the view still show them; the blitters clip the rest.
         paintWalls(g);
         structuresOnRow(g);
-        if (painted || !along) {
+        if (g.painted || !along) {
             captureObjects(g);
         }
         g.wLast = g.w;
+        const bool last = !rowFollows(g);
         g.l = g.lNext;
         g.r = g.rNext;
-        if (segment == 0 && g.sy > layout.viewBottom && g.l - static_cast<float>(absL) < 0.0f &&
-            g.r + 1.0f > static_cast<float>(layout.screenWidth)) {
+        if (last) {
             break;
         }
     }

@@ -2,6 +2,7 @@
 // that span the road or rise beside it, painted by the segment renderer
 // before its rows, on every row, and after its rows.
 #include <algorithm>
+#include <cstdint>
 
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
@@ -10,6 +11,9 @@
 #include "render/render.h"
 
 namespace render {
+
+bool paintCoveredCeilings = false;
+
 namespace {
 
 constexpr uint16_t noKey = 0xFFFF;
@@ -66,31 +70,15 @@ void linedWalls(const SegmentState& g) {
     }
 }
 
-void ceilingRow(const SegmentState& g, int x, int row, int width, int source, const Image* img,
-                uint16_t key, bool faded) {
-    if (faded) {
-        blitScaledRowBlend(backBuffer, x, row, width, source, img, key, g.fade);
-    } else {
-        blitScaledRow(backBuffer, x, row, width, source, img, key);
-    }
-}
+// A tunnel's ceiling row as one road row paints it.
+struct CeilingRow {
+    int x, width, source, image;
+    uint16_t key;
+    bool faded;
+    bool lower; // Salthiem paints its pair one row lower
+};
 
-// The ceiling is painted on two rows: the new one when the unrounded row
-// moved since the last road row, and always the one above it (Salthiem: the
-// new one lower). Returns nothing; remembers the row for the next road row.
-void ceiling(SegmentState& g, int x, int width, int source, const Image* img, uint16_t key,
-             bool faded, bool lower) {
-    const double exact = (static_cast<double>(static_cast<float>(g.y) - 2.0f * g.f) + 1.5) -
-                         static_cast<double>(g.rowOffset);
-    const int row = tr(exact);
-    if (exact != g.ceilingRow) {
-        ceilingRow(g, x, lower ? row + 1 : row, width, source, img, key, faded);
-    }
-    ceilingRow(g, x, lower ? row : row - 1, width, source, img, key, faded);
-    g.ceilingRow = row;
-}
-
-void linedCeiling(SegmentState& g, bool gate) {
+CeilingRow linedCeiling(const SegmentState& g) {
     const float f = g.f;
     const float w = static_cast<float>(g.w);
     const int x = tr((g.l - f) - 1.0f);
@@ -99,12 +87,110 @@ void linedCeiling(SegmentState& g, bool gate) {
         extra = g.faded ? 2.0f : 4.0f;
     }
     const int width = tr((w + 2.0f * f) + extra);
-    if (gate) {
-        ceiling(g, x, width, g.v + 1, bitmap(g.look->tunnelWall), colourKey, g.faded != 0, false);
-    } else {
-        ceiling(g, x, width, g.v * g.parity + 1, bitmap(g.look->ceiling),
-                g.look->ceilingKeyed ? colourKey : noKey, g.faded != 0, false);
+    if (isGate(g)) {
+        return {x, width, g.v + 1, g.look->tunnelWall, colourKey, g.faded != 0, false};
     }
+    return {x,
+            width,
+            g.v * g.parity + 1,
+            g.look->ceiling,
+            g.look->ceilingKeyed ? colourKey : noKey,
+            g.faded != 0,
+            false};
+}
+
+CeilingRow cutCeiling(const SegmentState& g) {
+    const double f = g.f;
+    const int source = g.look->ceilingParity ? g.v * g.parity + 1 : g.v + 1;
+    return {tr(g.l - 0.5 * f),
+            tr((static_cast<float>(g.w) + g.f) + 1.0f),
+            source,
+            g.look->ceiling,
+            noKey,
+            false,
+            g.look->ceilingLower};
+}
+
+CeilingRow ceilingOf(const SegmentState& g) {
+    return g.look->tunnel == Tunnel::Cut ? cutCeiling(g) : linedCeiling(g);
+}
+
+// The screen rows a road row paints its ceiling on: the new one when the
+// unrounded row moved since the last road row, and always the one above it.
+struct CeilingRows {
+    int row; // remembered for the next road row
+    bool newShown;
+    int newRow, aboveRow;
+};
+
+CeilingRows ceilingRows(const SegmentState& g, const CeilingRow& c) {
+    const double exact = (static_cast<double>(static_cast<float>(g.y) - 2.0f * g.f) + 1.5) -
+                         static_cast<double>(g.rowOffset);
+    const int row = tr(exact);
+    return {row, exact != g.ceilingRow, c.lower ? row + 1 : row, c.lower ? row : row - 1};
+}
+
+// Whether `over`, painted on screen row y, writes an opaque pixel on every
+// column `under` writes there. A scaled row writes each column from its
+// left edge to the clip width (the clip is narrower than its widest run);
+// a keyed row drawn from a source row without the key is opaque.
+bool covers(const CeilingRow& over, const CeilingRow& under, int y) {
+    if (over.faded || y < 0 || y > spriteBottom || over.source <= 0 || over.width <= 0) {
+        return false;
+    }
+    const Image* img = bitmap(over.image);
+    if (backBuffer.pixels == nullptr || backBuffer.bitsPerPixel != 16 || img == nullptr ||
+        img->pixels == nullptr || img->width <= 0 || img->height <= 0) {
+        return false;
+    }
+    const int source = std::min(over.source, img->height - 1);
+    if (over.key != noKey && !keylessRow(over.image, source, over.key)) {
+        return false;
+    }
+    const int64_t overLeft = std::max(over.x, 0);
+    const int64_t overEnd = std::min<int64_t>(static_cast<int64_t>(over.x) + over.width, clipWidth);
+    const int64_t underLeft = std::max(under.x, 0);
+    const int64_t underEnd =
+        std::min<int64_t>(static_cast<int64_t>(under.x) + under.width, clipWidth);
+    return overLeft <= underLeft && overEnd >= underEnd;
+}
+
+void paintCeiling(const SegmentState& g, const CeilingRow& c, int y) {
+    const Image* img = bitmap(c.image);
+    if (c.faded) {
+        blitScaledRowBlend(backBuffer, c.x, y, c.width, c.source, img, c.key, g.fade);
+    } else {
+        blitScaledRow(backBuffer, c.x, y, c.width, c.source, img, c.key);
+    }
+}
+
+// The next road row paints its ceiling pair one row further down, or on
+// the same rows as the segment widens: a row it covers whole is not painted
+// now.
+void ceiling(SegmentState& g) {
+    const CeilingRow c = ceilingOf(g);
+    const CeilingRows rows = ceilingRows(g, c);
+    bool newHidden = false;
+    bool aboveHidden = false;
+    if (!paintCoveredCeilings && rowFollows(g)) {
+        SegmentState next = nextRow(g);
+        next.ceilingRow = rows.row;
+        const CeilingRow n = ceilingOf(next);
+        const CeilingRows nextRows = ceilingRows(next, n);
+        const auto hidden = [&](int y) {
+            return (nextRows.newShown && nextRows.newRow == y && covers(n, c, y)) ||
+                   (nextRows.aboveRow == y && covers(n, c, y));
+        };
+        newHidden = hidden(rows.newRow);
+        aboveHidden = hidden(rows.aboveRow);
+    }
+    if (rows.newShown && !newHidden) {
+        paintCeiling(g, c, rows.newRow);
+    }
+    if (!aboveHidden) {
+        paintCeiling(g, c, rows.aboveRow);
+    }
+    g.ceilingRow = rows.row;
 }
 
 void linedPortal(const SegmentState& g) {
@@ -130,9 +216,7 @@ void linedPortal(const SegmentState& g) {
 
 void cutRow(SegmentState& g) {
     const double f = g.f;
-    const int source = g.look->ceilingParity ? g.v * g.parity + 1 : g.v + 1;
-    ceiling(g, tr(g.l - 0.5 * f), tr((static_cast<float>(g.w) + g.f) + 1.0f), source,
-            bitmap(g.look->ceiling), noKey, false, g.look->ceilingLower);
+    ceiling(g);
 
     const Image* wall = stripImage(g.look->tunnelWall);
     const int top = tr((static_cast<float>(g.sy) - 2.0f * g.f) + 1.0f);
@@ -289,7 +373,7 @@ void structuresOnRow(SegmentState& g) {
     const bool gate = isGate(g);
     if (g.look->tunnel == Tunnel::Lined && (gate || isTunnel(g, g.s))) {
         linedWalls(g);
-        linedCeiling(g, gate);
+        ceiling(g);
     }
 }
 

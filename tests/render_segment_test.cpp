@@ -2,9 +2,13 @@
 // road variants, distance fades, object capture, tunnel mouths, far
 // overlays and previews, Scifloor's gates, roadside sprites and strips that
 // read past their image's width.
+#include <algorithm>
 #include <functional>
+#include <vector>
 
+#include "race/environments.h"
 #include "race/race.h"
+#include "render/environment.h"
 #include "render_fixture.h"
 
 namespace {
@@ -329,5 +333,76 @@ TEST_F(RenderSegment, Zone528WallsRiseFromRowsBelowTheView) {
             gaps += at(x, y) != barrier ? 1 : 0;
         }
         EXPECT_EQ(gaps, 0) << "row " << y;
+    }
+}
+
+// A ceiling row is left out only where the next road row paints over every
+// pixel of it. Tunnels and gates of each kind, on segments that widen,
+// narrow, slide off the side and reach below the view, with ceiling rows
+// that hold a key pixel and faded ones: painted both ways, the frames match.
+TEST_F(RenderSegment, CoveredCeilingRowsLeaveTheFrameAsPaintingThemAll) {
+    struct Env {
+        const char* what;
+        int env, style, s;
+    };
+    const Env envs[] = {
+        {"Zeroxan tunnel", 3, 1, 4},          {"Zeroxan faded tunnel", 3, 1, 12},
+        {"Scifloor gate", 6, 0, 4},           {"Scifloor tunnel", 6, 1, 5},
+        {"Zone 528 tunnel", 5, 2, 4},         {"Zone 528 faded tunnel", 5, 2, 11},
+        {"Dakhonhill tunnel", 1, 1, 4},       {"Salthiem tunnel, lower pair", 8, 1, 4},
+        {"Zeroxan nearest segment", 3, 1, 0}, {"Salthiem nearest segment", 8, 1, 0},
+    };
+    struct Shape {
+        const char* what;
+        int nearLeftX, farRow, farLeftX, nearRow, nearRightX, farRightX;
+    };
+    const Shape shapes[] = {
+        {"widening", 60, 140, 100, 200, 180, 140},
+        {"narrowing", 110, 140, 90, 170, 130, 150},
+        {"left edge moving in, right out", 104, 150, 100, 175, 200, 150},
+        {"sliding off the left", -300, 120, -20, 200, 60, 30},
+        {"below the view", -900, 240, 40, 420, 1100, 200},
+        {"one row", 100, 150, 100, 151, 140, 140},
+    };
+    // Every pixel names its source position; some rows hold one key pixel.
+    const Image* keyedRows = picture(100, 100, [](int x, int y) {
+        return y % 3 == 1 && x == (y * 7) % 100 ? colourKey : sourceId(x, y);
+    });
+    const Image* wide = picture(200, 100, [](int x, int y) { return sourceId(x, y) ^ 0x4000; });
+    for (const bool compact : {false, true}) {
+        layout.layoutShift = compact ? 20 : 0;
+        for (const Env& e : envs) {
+            race.environment = e.env;
+            const EnvironmentLook& look = environments[e.env].look;
+            for (int image : {look.ceiling, look.tunnelWall, look.face, look.lintel}) {
+                install(image, keyedRows);
+            }
+            for (int i = 0; i < look.layerCount; ++i) {
+                install(look.layers[i].image, wide);
+            }
+            install(look.road, wide);
+            styles([&](int) { return e.style; });
+            for (const Shape& sh : shapes) {
+                std::vector<uint16_t> frames[2];
+                for (int all = 0; all < 2; ++all) {
+                    render::paintCoveredCeilings = all == 1;
+                    fill(rendertest::backdropColour);
+                    renderSegment(sh.nearLeftX, sh.farRow, sh.farLeftX, sh.nearRow, sh.nearRightX,
+                                  sh.farRightX, e.s);
+                    for (int y = 0; y < 320; ++y) {
+                        for (int x = 0; x < 240; ++x) {
+                            frames[all].push_back(at(x, y));
+                        }
+                    }
+                }
+                render::paintCoveredCeilings = false;
+                const auto diff =
+                    std::mismatch(frames[0].begin(), frames[0].end(), frames[1].begin());
+                const long first = diff.first - frames[0].begin();
+                EXPECT_TRUE(diff.first == frames[0].end())
+                    << e.what << ", " << sh.what << (compact ? ", 176x220 rows" : "")
+                    << ": first difference at x " << first % 240 << ", y " << first / 240;
+            }
+        }
     }
 }

@@ -177,9 +177,14 @@ void defaultHud() {
     progress(238, 2, rows, 7.933333333333334, 261, 265);
 }
 
+// The compact HUD's plate, copied opaque over the bottom of the screen.
+constexpr int plateTop = 195;
+constexpr int plateWidth = 176;
+constexpr int plateHeight = 25;
+
 void compactHud() {
     const int cx = layout.centerX;
-    blit(backBuffer, 0, 195, 176, 25, bitmap(bmpCompactHud), 0, 0);
+    blit(backBuffer, 0, plateTop, plateWidth, plateHeight, bitmap(bmpCompactHud), 0, 0);
     blitKeyed(backBuffer, 10, 203, 28, race.damage / 2400 + 1, bitmap(bmpCompactDamage), colourKey,
               0, 0);
     const double bar = static_cast<double>(race.shipStep[1]) * 3.5;
@@ -213,6 +218,17 @@ void title(const char* text) {
 }
 
 } // namespace
+
+int sceneClipHeight() {
+    const Image* plate = bitmap(bmpCompactHud);
+    if (!compact() || plate == nullptr || plate->pixels == nullptr ||
+        backBuffer.bitsPerPixel != 16 || plateTop >= clipHeight) {
+        return clipHeight;
+    }
+    const int wide = std::min(plateWidth, plate->width);
+    const int bottom = plateTop + std::min(plateHeight, plate->height);
+    return wide >= clipWidth && bottom >= clipHeight ? plateTop : clipHeight;
+}
 
 int checkpointBoardShown() {
     if (race.raceType != NormalRace) {

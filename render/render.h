@@ -59,6 +59,10 @@ int checkpointGap(int k);
 void drawRaceScene();
 // The HUD of the layout (default or compact) with the checkpoint board.
 void drawRaceHud();
+// The clip height the scene is drawn with: on the compact layout the HUD's
+// plate covers every column of the bottom rows, and what the scene would
+// paint there is not painted.
+int sceneClipHeight();
 // 1 while the checkpoint board shows: a normal race, past the first
 // checkpoint, within four seconds of the player's last split.
 int checkpointBoardShown();

@@ -194,6 +194,8 @@ int panoramaShift(float skew, int width) {
 } // namespace
 
 void drawRaceScene() {
+    const int32_t screenClip = clipHeight;
+    clipHeight = sceneClipHeight();
     projectRoad();
     // Opponent slots in use: 2..5 in a normal race, the rival in a pursuit.
     const int first = 2;
@@ -203,6 +205,7 @@ void drawRaceScene() {
     opponents(first, last);
     missile();
     playerExplosion();
+    clipHeight = screenClip;
     drawRaceHud();
     drawResultPanels();
     countdown();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "gfx/layout.h"
 #include "race/race.h"
@@ -324,4 +325,68 @@ TEST_F(RenderScene, ExplosionOfAShipThatLeftTheViewIsNotDrawn) {
         }
     }
     EXPECT_EQ(drawn, 0);
+}
+
+// On the compact layout the scene stops above the HUD's plate only where the
+// plate covers every column and row below it; the row just above it is
+// drawn, and rows a short plate leaves open show the scene.
+TEST_F(RenderScene, SceneStopsAboveTheCompactPlateOnlyWhereItCoversAll) {
+    const int32_t savedWidth = clipWidth, savedHeight = clipHeight, savedBottom = spriteBottom;
+    clipWidth = 176;
+    clipHeight = 220;
+    spriteBottom = 195;
+    layout.screenWidth = 176;
+    layout.screenHeight = 220;
+    layout.viewBottom = 219;
+    layout.centerX = 88;
+    layout.layoutShift = 20;
+    struct Case {
+        const char* what;
+        int plateWidth, plateHeight; // 0: no plate
+        int clip;
+    };
+    // The first case draws the scene as it is without a plate.
+    const Case cases[] = {
+        {"no plate", 0, 0, 220},
+        {"whole plate", 176, 25, 195},
+        {"plate a column narrow", 175, 25, 220},
+        {"plate a row short", 176, 24, 220},
+        {"plate ten rows high", 176, 10, 220},
+        {"plate larger than drawn", 200, 40, 195},
+    };
+    const uint16_t plate = 0x5555;
+    const uint16_t mask = 0xFFFF;
+    // The player's shadow reaches from row 168 to 211, over the backdrop
+    // below the road's last row (195).
+    install(299, uniform(384, 44, mask));
+    const uint16_t shadow = blendTint(backBuffer, mask, rendertest::backdropColour, 20, 20, 20);
+    std::vector<uint16_t> unclipped;
+    for (const Case& c : cases) {
+        install(292, c.plateWidth == 0 ? nullptr : uniform(c.plateWidth, c.plateHeight, plate));
+        EXPECT_EQ(sceneClipHeight(), c.clip) << c.what;
+        fill(rendertest::backdropColour);
+        drawRaceScene();
+        EXPECT_EQ(clipHeight, 220) << c.what;
+        const int x = layout.centerX + race.cameraPan;
+        std::vector<uint16_t> column;
+        for (int y = 160; y < 220; ++y) {
+            column.push_back(at(x, y));
+        }
+        if (c.plateWidth == 0) {
+            unclipped = column;
+            EXPECT_EQ(at(x, 211), shadow);
+        }
+        if (c.plateHeight == 10) {
+            EXPECT_EQ(at(x, 204), plate);
+            EXPECT_EQ(at(x, 205), shadow) << "the shadow shows below a short plate";
+        }
+        // Above the plate the scene is drawn as without it.
+        for (int y = 160; y < 195; ++y) {
+            EXPECT_EQ(column[static_cast<size_t>(y - 160)], unclipped[static_cast<size_t>(y - 160)])
+                << c.what << ", row " << y;
+        }
+    }
+    clipWidth = savedWidth;
+    clipHeight = savedHeight;
+    spriteBottom = savedBottom;
 }

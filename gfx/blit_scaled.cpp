@@ -81,86 +81,66 @@ void gatherRow(const Gather& g, uint16_t* out, const uint16_t* source, const uin
     }
 }
 
-// The walk of a whole road row of one width as shuffle groups, built once per
-// width like its walk table: group c covers row pixels 8c..8c+7.
-struct RowShuffle {
-    int32_t groups;
-    std::unique_ptr<uint8_t[]> bases;
-    std::unique_ptr<bool[]> shuffled;
-    std::unique_ptr<uint8_t[]> masks; // 16 bytes a group
-};
-
-const RowShuffle* rowShuffle(int32_t w, const uint8_t* table) {
-    constexpr int32_t cachedWidths = 1024;
-    static RowShuffle cache[cachedWidths + 1];
-    if (w > cachedWidths) {
-        return nullptr;
-    }
-    RowShuffle& r = cache[w];
-    if (!r.bases) {
-        r.groups = w / 8;
-        r.bases.reset(new uint8_t[static_cast<size_t>(r.groups) + 1]);
-        r.shuffled.reset(new bool[static_cast<size_t>(r.groups) + 1]);
-        r.masks.reset(new uint8_t[static_cast<size_t>(r.groups) * 16 + 16]);
-        for (int32_t c = 0; c < r.groups; ++c) {
-            const uint8_t* m = table + 8 * c;
-            r.bases[c] = m[0];
-            r.shuffled[c] = m[7] - m[0] <= 7;
-            for (int i = 0; i < 8; ++i) {
-                int offset = r.shuffled[c] ? 2 * (m[i] - m[0]) : 0;
-                r.masks[16 * c + 2 * i] = static_cast<uint8_t>(offset);
-                r.masks[16 * c + 2 * i + 1] = static_cast<uint8_t>(offset + 1);
-            }
-        }
-    }
-    return &r;
-}
-
 #ifdef GFX_SHUFFLE_GATHER
-// Groups c, c + 1, ... while they end inside the n pixels and can be
-// shuffled; returns the first pixel not written.
+// Groups c, c + 1, ... up to end of a row's walk, eight destination pixels
+// each, while their positions span at most eight source pixels: one load
+// and one byte shuffle make the eight, the shuffle built from the walk
+// table's eight positions. Positions past the row's last column read the
+// last one, so a group at the walk's end loads the row's last eight pixels.
+// Destination pixel j is walk position hidden + j. Returns the first group
+// not written.
 __attribute__((target("ssse3"))) int32_t shuffleWalk(uint16_t* out, const uint16_t* source,
-                                                     const RowShuffle* shuffle, int32_t c,
-                                                     int32_t hidden, int32_t n, int32_t last,
-                                                     int32_t j) {
-    for (; c < shuffle->groups && 8 * c + 8 - hidden <= n; ++c) {
-        int32_t base = shuffle->bases[c];
-        uint16_t* to = out + (8 * c - hidden);
-        if (shuffle->shuffled[c] && base + 7 <= last) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + base));
-            __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&shuffle->masks[16 * c]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_shuffle_epi8(v, m));
-        } else {
-            return 8 * c - hidden;
+                                                     const uint8_t* table, int32_t hidden,
+                                                     int32_t c, int32_t end, int32_t last) {
+    const __m128i highBytes = _mm_set1_epi16(0x0100);
+    const __m128i lastColumn = _mm_set1_epi8(static_cast<char>(last < 255 ? last : 255));
+    for (; c < end; ++c) {
+        const uint8_t* m = table + 8 * c;
+        const int32_t from = m[0] + 7 <= last ? m[0] : last - 7;
+        const int32_t top = m[7] < last ? m[7] : last;
+        if (from < 0 || top - from > 7) {
+            break;
         }
-        j = 8 * c + 8 - hidden;
+        __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m));
+        p = _mm_sub_epi8(_mm_min_epu8(p, lastColumn), _mm_set1_epi8(static_cast<char>(from)));
+        p = _mm_unpacklo_epi8(p, p);
+        p = _mm_add_epi8(_mm_add_epi8(p, p), highBytes); // pixel k: bytes 2k, 2k + 1
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (8 * c - hidden)),
+                         _mm_shuffle_epi8(v, p));
     }
-    return j;
+    return c;
 }
 #endif
 
-// Destination pixels j = 0..n-1 of a row are walk positions hidden + j; the
-// groups wholly inside that range whose eight pixels lie in the source row
-// (up to column last) are shuffled, the rest read one by one.
-void gatherWalk(uint16_t* out, const uint16_t* source, const uint8_t* table,
-                const RowShuffle* shuffle, int32_t hidden, int32_t n, int32_t last) {
+// Destination pixels j = 0..n-1 of a row are walk positions hidden + j,
+// read from source columns up to last: the groups of eight wholly inside
+// that range are shuffled where they can be, the rest read one by one.
+void gatherWalk(uint16_t* out, const uint16_t* source, const uint8_t* table, int32_t hidden,
+                int32_t n, int32_t last) {
     int32_t j = 0;
-#ifdef GFX_SHUFFLE_GATHER
-    if (shuffle != nullptr && hasShuffle()) {
-        int32_t c = (hidden + 7) / 8;
-        for (; j < 8 * c - hidden && j < n; ++j) {
+    auto pixelsTo = [&](int32_t to) {
+        for (; j < to; ++j) {
             int32_t m = table[hidden + j];
             out[j] = source[m < last ? m : last];
         }
-        j = shuffleWalk(out, source, shuffle, c, hidden, n, last, j);
+    };
+#ifdef GFX_SHUFFLE_GATHER
+    if (hasShuffle()) {
+        int32_t c = (hidden + 7) / 8;
+        const int32_t fit = (n + hidden) / 8;
+        pixelsTo(8 * c - hidden < n ? 8 * c - hidden : n);
+        while (c < fit) {
+            c = shuffleWalk(out, source, table, hidden, c, fit, last);
+            j = 8 * c - hidden;
+            if (c < fit) {
+                pixelsTo(j + 8);
+                ++c;
+            }
+        }
     }
-#else
-    (void)shuffle;
 #endif
-    for (; j < n; ++j) {
-        int32_t m = table[hidden + j];
-        out[j] = source[m < last ? m : last];
-    }
+    pixelsTo(n);
 }
 
 // Walks the 100 x 100 block at the image's top-left onto w x h pixels.
@@ -289,15 +269,14 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
     uint16_t* d = gfx::pixelAt(dst, x, y);
     const uint8_t* table = gfx::walkTable(fullWidth);
     if (table != nullptr) {
-        const RowShuffle* shuffle = rowShuffle(fullWidth, table);
         if (std::is_same_v<Op, gfx::Copy> && dst.xStep == 1) {
-            gatherWalk(d, source, table, shuffle, hidden, columns, img->width - 1);
+            gatherWalk(d, source, table, hidden, columns, img->width - 1);
         } else if (dst.xStep == 1) {
             // Keyed and blended rows (tunnel ceilings, faded road) gather
             // the same way into a line first: the operation then runs one
             // to one, in vectors.
             uint16_t line[gfx::maxRun];
-            gatherWalk(line, source, table, shuffle, hidden, columns, img->width - 1);
+            gatherWalk(line, source, table, hidden, columns, img->width - 1);
             lineRun(d, line, columns, op);
         } else {
             columnRun(d, dst.xStep, source, table + hidden, columns, img->width - 1, op);

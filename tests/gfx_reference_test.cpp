@@ -158,4 +158,57 @@ TEST_F(GfxReference, StripsMatchThePerPixelReference) {
     }
 }
 
+// What a scaled row shows: screen column x0 + j (x0 = max(x, 0)) is walk
+// position j + hidden of a walk over the row's full width, its source
+// column clamped to the image; keyed pixels leave the screen as it was.
+void referenceRow(Canvas& canvas, int x, int y, int w, int srcRow, const Image* img, uint16_t key,
+                  int p) {
+    const std::vector<int> walk = walkPositions(w);
+    const int hidden = x < 0 ? -x : 0;
+    const uint16_t* source = img->pixels + clampTo(srcRow, img->height) * img->width;
+    for (int j = 0; hidden + j < w && x + hidden + j < clipWidth; ++j) {
+        const int screenX = x + hidden + j;
+        uint16_t* d = canvas.surface.pixels +
+                      static_cast<intptr_t>(screenX) * canvas.surface.xStep +
+                      static_cast<intptr_t>(y) * canvas.surface.yStep;
+        const uint16_t s = source[clampTo(walk[hidden + j], img->width)];
+        if (s != key) {
+            *d = p == 0 ? s : blendPercent(canvas.surface, s, *d, p);
+        }
+    }
+}
+
+// Rows narrower and wider than 100 (shrinking, enlarging, past the walk
+// tables), starting on and off screen, from images narrower than the walk
+// and exactly as wide (its last positions clamp), copied, keyed, blended.
+TEST_F(GfxReference, ScaledRowsMatchThePerPixelReference) {
+    const uint16_t key = gfxtest::sourceId(5, 3);
+    for (int imageWidth : {7, 12, 100, 101, 128}) {
+        TestImage image(imageWidth, 9);
+        for (const char* layout : {"240x320", "240x320-rotated"}) {
+            for (int w : {1, 9, 40, 63, 91, 98, 99, 100, 133, 240, 251, 617, 1024, 1500, 2100}) {
+                for (int x : {0, 3, -1, -7, -(w / 3), 120 - w / 2}) {
+                    for (uint16_t k : {uint16_t{0xFFFF}, key}) {
+                        for (int p : {0, 25}) {
+                            Canvas got = Canvas::forDevice(layout, background);
+                            Canvas want = Canvas::forDevice(layout, background);
+                            if (p == 0) {
+                                blitScaledRow(got.surface, x, 40, w, 8, image.get(), k);
+                            } else {
+                                blitScaledRowBlend(got.surface, x, 40, w, 8, image.get(), k, p);
+                            }
+                            referenceRow(want, x, 40, w, 8, image.get(), k, p);
+                            expectSame(got, want,
+                                       std::string(layout) + " image " +
+                                           std::to_string(imageWidth) + " w " + std::to_string(w) +
+                                           " x " + std::to_string(x) + " key " + std::to_string(k) +
+                                           " p " + std::to_string(p));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace

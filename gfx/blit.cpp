@@ -1,5 +1,6 @@
 // The one-to-one blitters: plain, keyed, smoothed, tinted and blended copies.
 #include <cstring>
+#include <new>
 
 #include "gfx/pixel.h"
 
@@ -12,6 +13,8 @@ struct Span {
     int32_t srcPitch;    // image width
     int32_t columns;
     int32_t rows;
+    int32_t srcX; // image column and row of src
+    int32_t srcY;
 };
 
 enum Clip { Rejected, Hidden, Visible };
@@ -44,8 +47,9 @@ Clip clipSpan(const Surface& dst, int x, int y, int w, int h, const Image* img, 
     }
     span->dst = gfx::pixelAt(dst, left, top);
     span->srcPitch = img->width;
-    span->src = img->pixels + static_cast<intptr_t>(sy - (y < 0 ? y : 0)) * img->width +
-                (sx - (x < 0 ? x : 0));
+    span->srcX = sx - (x < 0 ? x : 0);
+    span->srcY = sy - (y < 0 ? y : 0);
+    span->src = img->pixels + static_cast<intptr_t>(span->srcY) * img->width + span->srcX;
     return Visible;
 }
 
@@ -60,6 +64,161 @@ template <class Op> GFX_VECTOR_CLONES int drawSpan(const Surface& dst, const Spa
     return 1;
 }
 
+// Sixteen pixels as one vector (the compiler's own vector type: one AVX2
+// register, or two SSE2 ones in the default build).
+constexpr int lanes = 16;
+typedef uint16_t Lanes __attribute__((vector_size(2 * lanes)));
+
+// Operations with mix(d, s), written once for a pixel and for Lanes, run a
+// whole window at a time; the lanes whose keep is 0xFFFF are left as they are.
+template <class Op>
+concept Mixes = requires(const Op& op, Lanes& d, const Lanes& s) {
+    op.mix(d, s);
+};
+
+template <class Op>
+inline void mixWindow(Lanes& out, const uint16_t* d, const uint16_t* s, const uint16_t* keepLow,
+                      const uint16_t* keepHigh, const Op& op) {
+    Lanes sv, low, high;
+    std::memcpy(&sv, s, sizeof sv);
+    std::memcpy(&out, d, sizeof out);
+    std::memcpy(&low, keepLow, sizeof low);
+    std::memcpy(&high, keepHigh, sizeof high);
+    Lanes keep = low | high;
+    Lanes mixed = out;
+    op.mix(mixed, sv);
+    out = (out & keep) | (mixed & ~keep);
+}
+
+// Window masks: keepBelow(k) keeps the lanes below k, keepFrom(m) those
+// from m on.
+struct KeepTable {
+    uint16_t lane[3 * lanes];
+};
+constexpr KeepTable makeKeepTable() {
+    KeepTable t{};
+    for (int i = 0; i < 3 * lanes; ++i) {
+        t.lane[i] = i < lanes || i >= 2 * lanes ? 0xFFFF : 0;
+    }
+    return t;
+}
+alignas(64) constexpr KeepTable keepTable = makeKeepTable();
+inline const uint16_t* keepBelow(int32_t k) {
+    return keepTable.lane + lanes - k;
+}
+inline const uint16_t* keepFrom(int32_t m) {
+    return keepTable.lane + 2 * lanes - m;
+}
+
+// The columns from..to of a row whose columns first..last are visible (at
+// least sixteen): whole windows from the start, and one last window that
+// ends the run inside the visible columns, masked to the run. That one is
+// worked out before the others are stored: a load across a fresh store at
+// another offset waits for it.
+template <class Op>
+inline void windowRun(uint16_t* d, const uint16_t* s, int32_t first, int32_t from, int32_t to,
+                      const Op& op) {
+    from -= first;
+    to -= first;
+    int32_t tail = to > lanes ? to - lanes : 0;
+    Lanes tailMix;
+    mixWindow(tailMix, d + tail, s + tail, keepBelow(from > tail ? from - tail : 0),
+              keepFrom(to - tail), op);
+    for (; to - from > lanes; from += lanes) {
+        Lanes whole;
+        mixWindow(whole, d + from, s + from, keepBelow(0), keepFrom(lanes), op);
+        std::memcpy(d + from, &whole, sizeof whole);
+    }
+    std::memcpy(d + tail, &tailMix, sizeof tailMix);
+}
+
+// The same over the opaque runs only: the key pixels are never read.
+template <class Op>
+GFX_VECTOR_CLONES int drawRuns(const Surface& dst, const Span& span, const KeyRuns& runs, Op op) {
+    uint16_t* d = span.dst;
+    const uint16_t* s = span.src;
+    const int32_t first = span.srcX, last = span.srcX + span.columns;
+    const uint32_t* rowStart = runs.rowStart + span.srcY;
+    const bool windows = dst.xStep == 1 && span.columns >= lanes;
+    for (int32_t row = 0; row < span.rows; ++row) {
+        const uint16_t* run = runs.bounds + 2 * static_cast<size_t>(rowStart[row]);
+        const uint16_t* end = runs.bounds + 2 * static_cast<size_t>(rowStart[row + 1]);
+        for (; run != end && run[0] < last; run += 2) {
+            int32_t from = run[0] > first ? run[0] : first;
+            int32_t to = run[1] < last ? run[1] : last;
+            if (from >= to) {
+                continue;
+            }
+            if constexpr (Mixes<Op>) {
+                if (windows) {
+                    windowRun(d, s, first, from, to, op);
+                    continue;
+                }
+            }
+            gfx::runLoop(d + static_cast<intptr_t>(from - first) * dst.xStep, dst.xStep,
+                         s + (from - first), to - from, op);
+        }
+        d += dst.yStep;
+        s += span.srcPitch;
+    }
+    return 1;
+}
+
+// Half through: per field the floor of the mean, (s & d) + ((s ^ d) >> 1)
+// with each field's low bit kept out of the shift; 565 green keeps five bits
+// as the general blend does. Equal to blendPercentT with p = 50.
+template <int L> struct HalfBlend {
+    template <class T> void mix(T& d, const T& s) const {
+        constexpr uint16_t fields = L == gfx::Layout565 ? 0xFFFF : 0x7FFF;
+        constexpr uint16_t low = L == gfx::Layout565 ? 0x0821 : 0x0421;
+        constexpr uint16_t kept = L == gfx::Layout565 ? 0xFFDF : 0x7FFF;
+        d = static_cast<T>(((s & d & fields) + (((s ^ d) & (fields & ~low)) >> 1)) & kept);
+    }
+    uint16_t operator()(uint16_t s, uint16_t d) const {
+        mix(d, s);
+        return d;
+    }
+};
+
+// The plain copy of the opaque runs.
+struct RunCopy {
+    template <class T> void mix(T& d, const T& s) const { d = s; }
+    uint16_t operator()(uint16_t s, uint16_t) const { return s; }
+};
+
+template <int L> struct KeyedHalfBlend {
+    uint16_t key;
+    uint16_t operator()(uint16_t s, uint16_t d) const {
+        uint16_t keep = static_cast<uint16_t>(-static_cast<int>(s == key));
+        return static_cast<uint16_t>((d & keep) | (HalfBlend<L>{}(s, d) & ~keep));
+    }
+};
+
+// Keyed operations run over the image's opaque runs where it has them for
+// this key; Plain is the same operation without the key test.
+template <class Keyed, class Plain>
+int drawKeyed(const Surface& dst, const Span& span, const Image* img, uint16_t key, Keyed keyed,
+              Plain plain) {
+    if (img->runs != nullptr && img->runs->key == key) {
+        return drawRuns(dst, span, *img->runs, plain);
+    }
+    return drawSpan(dst, span, keyed);
+}
+
+// A blend with p in 1..100 on a 565 or 555 surface.
+template <int L>
+int blendSpan(const Surface& dst, const Span& span, const Image* img, uint16_t key, int p) {
+    uint16_t sp = static_cast<uint16_t>(100 - p), dp = static_cast<uint16_t>(p);
+    if (key == gfx::noKey) {
+        return p == 50 ? drawSpan(dst, span, HalfBlend<L>{})
+                       : drawSpan(dst, span, gfx::Blend<L>{sp, dp});
+    }
+    if (p == 50) {
+        return drawKeyed(dst, span, img, key, KeyedHalfBlend<L>{key}, HalfBlend<L>{});
+    }
+    return drawKeyed(dst, span, img, key, gfx::KeyedBlend<L>{key, sp, dp}, gfx::Blend<L>{sp, dp});
+}
+
 int copySpan(const Surface& dst, const Span& span) {
     if (dst.xStep != 1) {
         return drawSpan(dst, span, [](uint16_t s, uint16_t) { return s; });
@@ -72,6 +231,13 @@ int copySpan(const Surface& dst, const Span& span) {
         s += span.srcPitch;
     }
     return 1;
+}
+
+int keyedSpan(const Surface& dst, const Span& span, const Image* img, uint16_t key) {
+    if (key == gfx::noKey) {
+        return copySpan(dst, span);
+    }
+    return drawKeyed(dst, span, img, key, gfx::KeyedCopy{key}, RunCopy{});
 }
 
 // Key pixels of an outline take the average of their own destination pixel
@@ -111,10 +277,7 @@ int blitKeyed(Surface& dst, int x, int y, int w, int h, const Image* img, uint16
     if (clip != Visible) {
         return clip == Hidden ? 1 : 0;
     }
-    if (key == gfx::noKey) {
-        return copySpan(dst, span);
-    }
-    return drawSpan(dst, span, gfx::KeyedCopy{key});
+    return keyedSpan(dst, span, img, key);
 }
 
 int blit(Surface& dst, int x, int y, int w, int h, const Image* img, int sx, int sy) {
@@ -151,5 +314,72 @@ int blitBlend(Surface& dst, int x, int y, int w, int h, const Image* img, int p,
     if (clip != Visible) {
         return clip == Hidden ? 1 : 0;
     }
-    return gfx::withBlend(dst, key, p, [&](auto op) { return drawSpan(dst, span, op); });
+    if (p == 0) {
+        return keyedSpan(dst, span, img, key);
+    }
+    switch (gfx::layoutOf(dst)) {
+    case gfx::Layout565:
+        return blendSpan<gfx::Layout565>(dst, span, img, key, p);
+    case gfx::Layout555:
+        return blendSpan<gfx::Layout555>(dst, span, img, key, p);
+    default:
+        return gfx::withBlend(dst, key, p, [&](auto op) { return drawSpan(dst, span, op); });
+    }
 }
+
+namespace gfx {
+
+const KeyRuns* buildKeyRuns(const Image& img, uint16_t key) {
+    if (img.pixels == nullptr || img.width < 1 || img.height < 1 || img.width > 65535) {
+        return nullptr;
+    }
+    const size_t w = static_cast<size_t>(img.width), h = static_cast<size_t>(img.height);
+    size_t count = 0;
+    for (size_t i = 0; i < w * h; ++i) {
+        count += img.pixels[i] != key && (i % w == 0 || img.pixels[i - 1] == key);
+    }
+    // Runs shorter than about eight pixels on average cost more one by one
+    // than the key test of the whole row.
+    if (count > w * h / 8) {
+        return nullptr;
+    }
+    KeyRuns* runs = new (std::nothrow) KeyRuns{key, nullptr, nullptr};
+    if (runs != nullptr) {
+        runs->rowStart = new (std::nothrow) uint32_t[h + 1];
+        runs->bounds = new (std::nothrow) uint16_t[2 * count + 1];
+    }
+    if (runs == nullptr || runs->rowStart == nullptr || runs->bounds == nullptr) {
+        freeKeyRuns(runs);
+        return nullptr;
+    }
+    uint16_t* out = runs->bounds;
+    for (size_t y = 0; y < h; ++y) {
+        runs->rowStart[y] = static_cast<uint32_t>((out - runs->bounds) / 2);
+        const uint16_t* row = img.pixels + y * w;
+        for (size_t x = 0; x < w;) {
+            if (row[x] == key) {
+                ++x;
+                continue;
+            }
+            size_t end = x + 1;
+            while (end < w && row[end] != key) {
+                ++end;
+            }
+            *out++ = static_cast<uint16_t>(x);
+            *out++ = static_cast<uint16_t>(end);
+            x = end;
+        }
+    }
+    runs->rowStart[h] = static_cast<uint32_t>(count);
+    return runs;
+}
+
+void freeKeyRuns(const KeyRuns* runs) {
+    if (runs != nullptr) {
+        delete[] runs->rowStart;
+        delete[] runs->bounds;
+        delete runs;
+    }
+}
+
+} // namespace gfx

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "gfx/gfx.h"
+#include "gfx/pixel.h"
 
 namespace {
 
@@ -158,6 +159,10 @@ Image* decodeImage(const Surface& reference, const uint8_t* data, size_t size) {
         }
     }
     delete[] rgb;
+    if (image->pixels != nullptr) {
+        // Sprites key out magenta.
+        image->runs = gfx::buildKeyRuns(*image, packColour(reference, 0x800080));
+    }
     return image;
 }
 
@@ -175,6 +180,7 @@ Image* loadImage(const Surface& reference, int bitmapId) {
 void freeImage(Image* image) {
     if (image != nullptr) {
         delete[] image->pixels;
+        gfx::freeKeyRuns(image->runs);
         delete image;
     }
 }

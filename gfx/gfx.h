@@ -51,11 +51,16 @@ struct Surface {
     Surface& operator=(const Surface&) = delete;
 };
 
+struct KeyRuns;
+
 // A loaded bitmap: rows top first, exactly width pixels each.
 struct Image {
     uint16_t* pixels; // owned; null when the bitmap could not be used
     int32_t width;
     int32_t height;
+    // Owned; where the pixels are not the sprite key, row by row (loaded
+    // images), so keyed blits skip the key without testing it. Null: none.
+    const KeyRuns* runs = nullptr;
 };
 
 extern Surface screenSurface; // over the display frame; owns no block

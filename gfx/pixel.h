@@ -305,3 +305,18 @@ extern int32_t screenH;
 extern int rawMode;
 extern uint16_t* rawFrame;
 } // namespace gfx
+
+// Where an image is not its key: row r's opaque runs are the [begin, end)
+// column pairs runs[2 * rowStart[r]] .. runs[2 * rowStart[r + 1]].
+struct KeyRuns {
+    uint16_t key;
+    uint32_t* rowStart; // height + 1 entries
+    uint16_t* bounds;
+};
+
+namespace gfx {
+// The runs of an image for a key; null where they would not pay (the image
+// alternates too often) or memory runs out. Free with freeKeyRuns.
+const KeyRuns* buildKeyRuns(const Image& img, uint16_t key);
+void freeKeyRuns(const KeyRuns* runs);
+} // namespace gfx

@@ -39,6 +39,7 @@ struct SegmentState {
     // strip image.
     bool layerOn[maxWallLayers];
     const Image* layerImage[maxWallLayers];
+    const Image* tunnelWallImage; // strip image of the tunnel walls
 };
 
 // Row y's values from the edges in l and r, as the segment renderer steps

@@ -33,7 +33,7 @@ bool isGate(const SegmentState& g) {
 // --- lined tunnels (Zeroxan, Scifloor, Zone 528) and Scifloor's gates ---
 
 void linedWalls(const SegmentState& g) {
-    const Image* img = stripImage(g.look->tunnelWall);
+    const Image* img = g.tunnelWallImage;
     const float f = g.f;
     const int top = tr((static_cast<float>(g.sy) - 2.0f * f) + 1.0f);
     const int height = tr(f + 1.0f);
@@ -218,7 +218,7 @@ void cutRow(SegmentState& g) {
     const double f = g.f;
     ceiling(g);
 
-    const Image* wall = stripImage(g.look->tunnelWall);
+    const Image* wall = g.tunnelWallImage;
     const int top = tr((static_cast<float>(g.sy) - 2.0f * g.f) + 1.0f);
     const int height = tr(1.5 * f + 1.0);
     // On the nearest segment a wall strip is painted only where its edge
@@ -355,6 +355,9 @@ void pillars(const SegmentState& g) {
 } // namespace
 
 void structuresBefore(SegmentState& g) {
+    if (g.look->tunnel != Tunnel::None) {
+        g.tunnelWallImage = stripImage(g.look->tunnelWall);
+    }
     if (g.look->tunnel != Tunnel::None && g.s == 17 && isTunnel(g, 17)) {
         farOverlay(g);
     }

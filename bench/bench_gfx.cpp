@@ -354,3 +354,68 @@ BENCHMARK(tintOurs);
 BENCHMARK(copyOurs);
 BENCHMARK(copyMemcpy);
 BENCHMARK(presentOurs);
+
+// --- ship frames and shadows as a race draws them: the outlined frames and
+// the tinted masks at the widths of a field from near to far, upright
+// (Arg 0) and on the rotated display (Arg 1). No SDL counterpart. ---
+namespace {
+
+struct ShipField {
+    Surface surface{DeferGeometry{}};
+    std::vector<uint16_t> store;
+    Image* masks = nullptr;
+    int64_t pixels = 0; // drawn per pass
+
+    explicit ShipField(bool rotated) {
+        scene();
+        DisplayProperties upright{240, 320, 2, 480, 16, 0x80};
+        DisplayProperties turned{240, 320, -640, 2, 16, 0x80};
+        setDisplayGeometry(surface, rotated ? turned : upright, 0);
+        store.assign(static_cast<size_t>(screenW * screenH), 0x1234);
+        surface.pixels = store.data() + (rotated ? 320 * (screenW - 1) : 0);
+        masks = loadImage(backBuffer, 299);
+        for (int w : widths) {
+            pixels += static_cast<int64_t>(w) * (w * 44 / 64);
+        }
+    }
+    static constexpr int widths[] = {63, 52, 41, 33, 26, 19, 12};
+    template <class F> void draw(F&& blit) {
+        int k = 0;
+        for (int w : widths) {
+            blit(10 + 30 * k, 20 + 33 * k, w, 64 * (k % 3));
+            ++k;
+        }
+    }
+};
+
+ShipField& shipField(bool rotated) {
+    static ShipField upright(false), turned(true);
+    return rotated ? turned : upright;
+}
+
+void shipOutlineOurs(benchmark::State& state) {
+    ShipField& f = shipField(state.range(0) != 0);
+    for (auto _ : state) {
+        f.draw([&](int x, int y, int w, int sx) {
+            blitScaled64(f.surface, x, y, w, 0, scene().shipSheet, colourKey, sx);
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * f.pixels);
+}
+
+void shipShadowOurs(benchmark::State& state) {
+    ShipField& f = shipField(state.range(0) != 0);
+    for (auto _ : state) {
+        f.draw([&](int x, int y, int w, int sx) {
+            blitScaled64Tinted(f.surface, x, y, w, 0, f.masks, 20, 20, 20, sx);
+        });
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * f.pixels);
+}
+
+} // namespace
+
+BENCHMARK(shipOutlineOurs)->Arg(0)->Arg(1);
+BENCHMARK(shipShadowOurs)->Arg(0)->Arg(1);

@@ -1,45 +1,275 @@
 // Ship frames (64 x 44 frames scaled through their own step tables) and the
 // trapezoid panels.
 #include <cmath>
+#include <cstring>
 
 #include "gfx/pixel.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <tmmintrin.h>
+#define SHIP_SHUFFLE 1
+#endif
+
 namespace {
 
+// Ship rows are at most 63 pixels: lines of 64 run as whole 16-pixel chunks
+// without scalar leftovers.
+constexpr int32_t lineSize = 64;
+constexpr int32_t chunk = 16;
+constexpr int32_t groups = lineSize / 8;
+
+// Eight columns of a shrinking ship and their neighbours lie in a window of
+// up to 32 source pixels: a load and a byte shuffle of each quarter of it
+// make each of the three lines (left neighbour, pixel, right neighbour) of
+// those eight. The shuffles follow from the width's step-table row alone, so
+// they are built once per width: for each group of eight, each line and
+// each quarter.
+// Built again if the table row is not the one they were built from.
+struct Shuffles {
+    bool built;
+    int16_t steps[70];
+    int32_t quarters[groups]; // quarters of the group's window, 2 or 4; 0: too wide
+    alignas(16) uint8_t masks[groups][3][4][16];
+};
+
+const Shuffles& shufflesFor(int32_t w) {
+    static Shuffles cache[64];
+    Shuffles& s = cache[w];
+    if (!s.built || std::memcmp(s.steps, stepTable64[w], sizeof s.steps) != 0) {
+        s.built = true;
+        std::memcpy(s.steps, stepTable64[w], sizeof s.steps);
+        int32_t offset[lineSize + 8];
+        offset[0] = 0;
+        for (int32_t j = 1; j < lineSize + 8; ++j) {
+            offset[j] = offset[j - 1] + (j - 1 < w ? gfx::stepEntry(stepTable64[w], 70, j - 1) : 0);
+        }
+        for (int32_t g = 0; g < groups; ++g) {
+            int32_t first = 8 * g;
+            int32_t span = offset[first + 7] - offset[first] + 3; // pixels read
+            s.quarters[g] = span <= 16 ? 2 : (span <= 32 ? 4 : 0);
+            for (int32_t k = 0; k < 8; ++k) {
+                for (int32_t line = 0; line < 3; ++line) {
+                    int32_t o = (offset[first + k] - offset[first] + line) & 31;
+                    for (int32_t quarter = 0; quarter < 4; ++quarter) {
+                        bool inside = o / 8 == quarter;
+                        uint8_t byte = static_cast<uint8_t>(2 * (o % 8));
+                        s.masks[g][line][quarter][2 * k] = inside ? byte : 0x80;
+                        s.masks[g][line][quarter][2 * k + 1] = inside ? byte + 1 : 0x80;
+                    }
+                }
+            }
+        }
+    }
+    return s;
+}
+
+#ifdef SHIP_SHUFFLE
+bool hasShuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3") != 0;
+    return has;
+}
+#endif
+
+// The source columns of every row of one blit, and which groups of eight
+// take their lines from a window (window[g]: its first source column, -1
+// for none).
+struct Columns {
+    int32_t n;
+    int32_t padded; // n rounded up to whole chunks
+    uint16_t at[lineSize];
+    int32_t window[groups];
+    bool anyWindow;
+    const Shuffles* shuffles;
+
+    // raw: the columns before clamping to the image.
+    void prepare(int32_t w, const int32_t* raw, int32_t width) {
+        shuffles = &shufflesFor(w);
+        anyWindow = false;
+#ifdef SHIP_SHUFFLE
+        const bool can = hasShuffle();
+#else
+        const bool can = false;
+#endif
+        for (int32_t g = 0; g < groups; ++g) {
+            int32_t first = 8 * g;
+            int32_t last = first + 7 < n ? first + 7 : n - 1;
+            // Windows need both neighbours inside the row, no clamped column
+            // and all their pixels inside the row.
+            int32_t quarters = shuffles->quarters[g];
+            bool fits = can && first < n && quarters > 0 && raw[first] >= 1 &&
+                        raw[last] + 1 <= width - 1 && raw[first] - 1 + 8 * quarters <= width;
+            window[g] = fits ? raw[first] - 1 : -1;
+            anyWindow = anyWindow || fits;
+        }
+    }
+};
+
+#ifdef SHIP_SHUFFLE
+// Lines `from` to `to` - 1 (0 left neighbour, 1 pixel, 2 right neighbour) of
+// every group with a window.
+__attribute__((target("ssse3"), always_inline)) inline void
+shuffleBody(const Columns& c, const uint16_t* source, uint16_t* const out[3], int from, int to) {
+    for (int32_t g = 0; g < groups && 8 * g < c.n; ++g) {
+        if (c.window[g] < 0) {
+            continue;
+        }
+        const __m128i* w = reinterpret_cast<const __m128i*>(source + c.window[g]);
+        const __m128i* m = reinterpret_cast<const __m128i*>(c.shuffles->masks[g][0]);
+        __m128i q0 = _mm_loadu_si128(w), q1 = _mm_loadu_si128(w + 1);
+        if (c.shuffles->quarters[g] == 2) {
+            for (int line = from; line < to; ++line) {
+                const __m128i* l = m + 4 * line;
+                __m128i v = _mm_or_si128(_mm_shuffle_epi8(q0, _mm_load_si128(l)),
+                                         _mm_shuffle_epi8(q1, _mm_load_si128(l + 1)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out[line] + 8 * g), v);
+            }
+        } else {
+            __m128i q2 = _mm_loadu_si128(w + 2), q3 = _mm_loadu_si128(w + 3);
+            for (int line = from; line < to; ++line) {
+                const __m128i* l = m + 4 * line;
+                __m128i v = _mm_or_si128(_mm_shuffle_epi8(q0, _mm_load_si128(l)),
+                                         _mm_shuffle_epi8(q1, _mm_load_si128(l + 1)));
+                __m128i u = _mm_or_si128(_mm_shuffle_epi8(q2, _mm_load_si128(l + 2)),
+                                         _mm_shuffle_epi8(q3, _mm_load_si128(l + 3)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out[line] + 8 * g), _mm_or_si128(v, u));
+            }
+        }
+    }
+}
+
+// The same shuffles in the AVX encoding where the processor has AVX2: the
+// drawing code around them is then in AVX2, and mixing in the older encoding
+// stalls.
+__attribute__((target("ssse3"))) void shuffleSsse3(const Columns& c, const uint16_t* source,
+                                                   uint16_t* const out[3], int from, int to) {
+    shuffleBody(c, source, out, from, to);
+}
+__attribute__((target("avx2"))) void shuffleAvx2(const Columns& c, const uint16_t* source,
+                                                 uint16_t* const out[3], int from, int to) {
+    shuffleBody(c, source, out, from, to);
+}
+
+void shuffleGroups(const Columns& c, const uint16_t* source, uint16_t* const out[3], int from,
+                   int to) {
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    (avx2 ? shuffleAvx2 : shuffleSsse3)(c, source, out, from, to);
+}
+#endif
+
+// Calls f(j) for every column no window covers.
+template <class F> void eachUnshuffled(const Columns& c, F&& f) {
+    for (int32_t g = 0; 8 * g < c.n; ++g) {
+        if (c.window[g] < 0) {
+            int32_t end = 8 * g + 8 < c.n ? 8 * g + 8 : c.n;
+            for (int32_t j = 8 * g; j < end; ++j) {
+                f(j);
+            }
+        }
+    }
+}
+
+// Lines from .. to - 1 of the groups with a window.
+void shuffled(const Columns& c, const uint16_t* source, uint16_t* const out[3], int from, int to) {
+#ifdef SHIP_SHUFFLE
+    if (c.anyWindow) {
+        shuffleGroups(c, source, out, from, to);
+    }
+#else
+    (void)c, (void)source, (void)out, (void)from, (void)to;
+#endif
+}
+
+inline uint16_t maskOf(bool b) {
+    return static_cast<uint16_t>(-static_cast<int>(b));
+}
+
 // A key pixel next to a drawn pixel takes half of each drawn neighbour, so
-// scaled ships get a soft outline. Neighbours past the image count as key.
+// scaled ships get a soft outline. Neighbours past the image count as key;
+// the first column is never outlined.
 template <int L> struct Outline {
     uint16_t key;
-    uint16_t apply(const uint16_t* source, int32_t column, int32_t width, bool first,
-                   uint16_t d) const {
-        uint16_t s = source[column];
-        if (s != key) {
-            return s;
+
+    struct Lines {
+        alignas(32) uint16_t left[lineSize];
+        alignas(32) uint16_t s[lineSize];
+        alignas(32) uint16_t right[lineSize];
+    };
+
+    void gather(const Columns& c, const uint16_t* source, int32_t width, Lines& lines) const {
+        uint16_t* const out[3] = {lines.left, lines.s, lines.right};
+        shuffled(c, source, out, 0, 3);
+        const uint16_t k = key;
+        uint16_t* __restrict left = lines.left;
+        uint16_t* __restrict s = lines.s;
+        uint16_t* __restrict right = lines.right;
+        eachUnshuffled(c, [&](int32_t j) {
+            int32_t m = c.at[j];
+            left[j] = m > 0 ? source[m - 1] : k;
+            s[j] = source[m];
+            right[j] = m + 1 < width ? source[m + 1] : k;
+        });
+    }
+    // count pixels (whole chunks) from `in` to `out`, from line position
+    // `from` on.
+    void apply(const uint16_t* in, uint16_t* out, const Lines& lines, int32_t from,
+               int32_t count) const {
+        for (int32_t c = 0; c < count; c += chunk) {
+            const uint16_t* ls = lines.left + from + c;
+            const uint16_t* ss = lines.s + from + c;
+            const uint16_t* rs = lines.right + from + c;
+            const uint16_t* p = in + c;
+            uint16_t* q = out + c;
+            for (int32_t j = 0; j < chunk; ++j) {
+                uint16_t l = ls[j], s = ss[j], r = rs[j];
+                uint16_t old = p[j];
+                uint16_t lm = maskOf(l != key);
+                uint16_t t = static_cast<uint16_t>((gfx::blendHalfT<L>(l, old) & lm) | (old & ~lm));
+                uint16_t rm = maskOf(r != key);
+                uint16_t u = static_cast<uint16_t>((gfx::blendHalfT<L>(r, t) & rm) | (t & ~rm));
+                uint16_t sm = maskOf(s != key);
+                q[j] = static_cast<uint16_t>((s & sm) | (u & ~sm));
+            }
         }
-        if (first) {
-            return d;
+    }
+    void keepFirst(uint16_t* d, const Lines& lines, uint16_t old) const {
+        if (lines.s[0] == key) {
+            *d = old;
         }
-        uint16_t left = column > 0 ? source[column - 1] : key;
-        uint16_t right = column + 1 < width ? source[column + 1] : key;
-        if (left != key) {
-            d = gfx::blendPercentT<L>(left, d, 50, 50);
-        }
-        if (right != key) {
-            d = gfx::blendPercentT<L>(right, d, 50, 50);
-        }
-        return d;
     }
 };
 
 template <class Op> struct Plain {
     Op op;
-    uint16_t apply(const uint16_t* source, int32_t column, int32_t, bool, uint16_t d) const {
-        return op(source[column], d);
+
+    struct Lines {
+        alignas(32) uint16_t s[lineSize];
+    };
+
+    void gather(const Columns& c, const uint16_t* source, int32_t, Lines& lines) const {
+        uint16_t* const out[3] = {nullptr, lines.s, nullptr};
+        shuffled(c, source, out, 1, 2);
+        eachUnshuffled(c, [&](int32_t j) { lines.s[j] = source[c.at[j]]; });
     }
+    void apply(const uint16_t* in, uint16_t* out, const Lines& lines, int32_t from,
+               int32_t count) const {
+        for (int32_t c = 0; c < count; c += chunk) {
+            const uint16_t* s = lines.s + from + c;
+            const uint16_t* p = in + c;
+            uint16_t* q = out + c;
+            for (int32_t j = 0; j < chunk; ++j) {
+                q[j] = op(s[j], p[j]);
+            }
+        }
+    }
+    void keepFirst(uint16_t*, const Lines&, uint16_t) const {}
 };
 
+// Each source row is gathered into lines; the pixel operation then runs over
+// them in vectors, on the destination row itself where it is upright and
+// through a line where it is strided.
 template <class Pixel>
-int scaled64Core(Surface& dst, int x, int y, int w, const Image* img, int sx, const Pixel& pixel) {
+GFX_VECTOR_CLONES int scaled64Core(Surface& dst, int x, int y, int w, const Image* img, int sx,
+                                   Pixel pixel) {
     if (!gfx::drawable(dst) || !gfx::usable(img) || sx < 0 || dst.bitsPerPixel != 16) {
         return 0;
     }
@@ -51,6 +281,7 @@ int scaled64Core(Surface& dst, int x, int y, int w, const Image* img, int sx, co
     if (w <= 0 || hh <= 0) {
         return 0;
     }
+    const int32_t tableRow = w;
     const int16_t* across = stepTable64[w];
     const int16_t* down = stepTable44[hh];
     if (x < 0) {
@@ -77,21 +308,60 @@ int scaled64Core(Surface& dst, int x, int y, int w, const Image* img, int sx, co
     if (columns <= 0 || rows <= 0) {
         return 0;
     }
-    int32_t map[64];
+    const int32_t width = img->width;
+    Columns c;
+    c.n = columns;
+    c.padded = (columns + chunk - 1) / chunk * chunk;
+    int32_t raw[lineSize];
     int32_t column = sx;
     for (int32_t j = 0; j < columns; ++j) {
-        map[j] = gfx::clampIndex(column, img->width);
+        raw[j] = column;
+        c.at[j] = static_cast<uint16_t>(gfx::clampIndex(column, width));
         column += gfx::stepEntry(across, 70, j);
     }
-    uint16_t* d = gfx::pixelAt(dst, x, y);
-    for (int32_t i = 0; i < rows; ++i) {
-        const uint16_t* source =
-            img->pixels + static_cast<intptr_t>(gfx::clampIndex(row, img->height)) * img->width;
-        uint16_t* p = d;
-        for (int32_t j = 0; j < columns; ++j, p += dst.xStep) {
-            *p = pixel.apply(source, map[j], img->width, j == 0, *p);
+    c.prepare(tableRow, raw, width);
+    // Row i + 1 is gathered before row i is drawn: by then the narrow stores
+    // that built row i's lines have left the store buffer, and its wide loads
+    // do not wait for them. Upright rows of a chunk or more are drawn in
+    // place; their last chunk, which overlaps the whole ones, goes through a
+    // line first, from the pixels as they were.
+    typename Pixel::Lines lines[2] = {};
+    alignas(32) uint16_t line[2][lineSize] = {};
+    const int32_t xStep = dst.xStep;
+    const bool direct = xStep == 1 && columns >= chunk;
+    const int32_t whole = direct ? columns / chunk * chunk : 0;
+    const int32_t rest = columns - whole;
+    auto prepare = [&](int32_t i, const uint16_t* from) {
+        const int32_t sourceRow = gfx::clampIndex(row, img->height);
+        pixel.gather(c, img->pixels + static_cast<intptr_t>(sourceRow) * width, width,
+                     lines[i & 1]);
+        for (int32_t k = 0; k < columns && !direct; ++k) {
+            line[i & 1][k] = from[static_cast<intptr_t>(k) * xStep];
         }
         row += gfx::stepEntry(down, 50, i);
+    };
+    uint16_t* d = gfx::pixelAt(dst, x, y);
+    prepare(0, d);
+    for (int32_t i = 0; i < rows; ++i) {
+        if (i + 1 < rows) {
+            prepare(i + 1, d + dst.yStep);
+        }
+        const auto& gathered = lines[i & 1];
+        uint16_t* own = line[i & 1];
+        uint16_t first = *d;
+        if (direct) {
+            if (rest > 0) {
+                pixel.apply(d + columns - chunk, own, gathered, columns - chunk, chunk);
+            }
+            pixel.apply(d, d, gathered, 0, whole);
+            gfx::copyRun(d + whole, own + chunk - rest, rest);
+        } else {
+            pixel.apply(own, own, gathered, 0, c.padded);
+            for (int32_t k = 0; k < columns; ++k) {
+                d[static_cast<intptr_t>(k) * xStep] = own[k];
+            }
+        }
+        pixel.keepFirst(d, gathered, first);
         d += dst.yStep;
     }
     return 1;

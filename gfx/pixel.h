@@ -83,6 +83,20 @@ template <int L> inline uint16_t blendPercentT(uint16_t s, uint16_t d, uint16_t 
     return static_cast<uint16_t>((div100(r) << redShift) | (green << greenShift) | div100(b));
 }
 
+// blendPercentT at 50 / 50: each field becomes floor((s + d) / 2), 565 green
+// floor((s6 + d6) / 4) * 2. That is the carry-free average (s & d) +
+// ((s ^ d) >> 1) with the bits that would shift into the next field masked
+// off, and 565 green's low bit cleared: five operations instead of thirty.
+template <int L> inline uint16_t blendHalfT(uint16_t s, uint16_t d) {
+    if (L == LayoutNone) {
+        return 0;
+    }
+    if (L == Layout565) {
+        return static_cast<uint16_t>(((s & d) + (((s ^ d) & 0xF7DE) >> 1)) & 0xFFDF);
+    }
+    return static_cast<uint16_t>((s & d & 0x7FFF) + (((s ^ d) & 0x7BDE) >> 1));
+}
+
 // Coverage a = the source's blue field x 8; (d8 * (255 - a) + colour * a) / 255.
 template <int L>
 inline uint16_t blendTintT(uint16_t s, uint16_t d, uint16_t cr, uint16_t cg, uint16_t cb) {

@@ -237,6 +237,12 @@ int keyedSpan(const Surface& dst, const Span& span, const Image* img, uint16_t k
     if (key == gfx::noKey) {
         return copySpan(dst, span);
     }
+    // Upright, the vector key test of whole rows streams faster than a visit
+    // per run (measured on the ship and explosion sheets); rotated rows go
+    // pixel by pixel, and there skipping the key pays.
+    if (dst.xStep == 1) {
+        return drawSpan(dst, span, gfx::KeyedCopy{key});
+    }
     return drawKeyed(dst, span, img, key, gfx::KeyedCopy{key}, RunCopy{});
 }
 

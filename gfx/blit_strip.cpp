@@ -63,6 +63,9 @@ int32_t stripRows(int y, int h, RowWalk* walk) {
 
 // a / d rounded up, for d > 0.
 int64_t ceilDiv(int64_t a, int64_t d) {
+    if (d == 1) {
+        return a; // the wall strips' shear: no division
+    }
     return a >= 0 ? (a + d - 1) / d : -((-a) / d);
 }
 
@@ -313,7 +316,9 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
             }
         }
     };
-    clippedRows(0, inside.first);
+    if (inside.first > 0) {
+        clippedRows(0, inside.first);
+    }
     if (inside.first < inside.end) {
         const int64_t from = left + static_cast<int64_t>(inside.first) * shift;
         uint16_t* d = firstRow + static_cast<intptr_t>(inside.first) * yStep + from * xStep;
@@ -323,7 +328,9 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
                      n, xStep, op);
         rowWalk.skip(inside.end - inside.first);
     }
-    clippedRows(inside.end, rows);
+    if (inside.end < rows) {
+        clippedRows(inside.end, rows);
+    }
     return 1;
 }
 

@@ -111,13 +111,32 @@ __attribute__((target("ssse3"))) int32_t shuffleWalk(uint16_t* out, const uint16
     }
     return c;
 }
+
+// The same for groups c up to end that need no test: each spans at most
+// eight source pixels and loads from its first position.
+__attribute__((target("ssse3"))) void shuffleSteady(uint16_t* out, const uint16_t* source,
+                                                    const uint8_t* table, int32_t hidden, int32_t c,
+                                                    int32_t end) {
+    const __m128i highBytes = _mm_set1_epi16(0x0100);
+    for (; c < end; ++c) {
+        const uint8_t* m = table + 8 * c;
+        __m128i p = _mm_sub_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)),
+                                 _mm_set1_epi8(static_cast<char>(m[0])));
+        p = _mm_unpacklo_epi8(p, p);
+        p = _mm_add_epi8(_mm_add_epi8(p, p), highBytes);
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + m[0]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (8 * c - hidden)),
+                         _mm_shuffle_epi8(v, p));
+    }
+}
 #endif
 
-// Destination pixels j = 0..n-1 of a row are walk positions hidden + j,
-// read from source columns up to last: the groups of eight wholly inside
-// that range are shuffled where they can be, the rest read one by one.
-void gatherWalk(uint16_t* out, const uint16_t* source, const uint8_t* table, int32_t hidden,
-                int32_t n, int32_t last) {
+// Destination pixels j = 0..n-1 of a row of full width w are walk
+// positions hidden + j, read from source columns up to last: the groups of
+// eight wholly inside that range are shuffled where they can be, the rest
+// read one by one.
+void gatherWalk(uint16_t* out, const uint16_t* source, const uint8_t* table, int32_t w,
+                int32_t hidden, int32_t n, int32_t last) {
     int32_t j = 0;
     auto pixelsTo = [&](int32_t to) {
         for (; j < to; ++j) {
@@ -130,6 +149,23 @@ void gatherWalk(uint16_t* out, const uint16_t* source, const uint8_t* table, int
         int32_t c = (hidden + 7) / 8;
         const int32_t fit = (n + hidden) / 8;
         pixelsTo(8 * c - hidden < n ? 8 * c - hidden : n);
+        if (w >= 100 && c < fit) {
+            // An enlarging walk advances at most one position a pixel: its
+            // groups need testing only near the row's last column, where
+            // they start past last - 7 (positions never decrease).
+            int32_t low = c, high = fit;
+            while (low < high) {
+                int32_t mid = low + (high - low) / 2;
+                if (table[8 * mid] + 7 <= last) {
+                    low = mid + 1;
+                } else {
+                    high = mid;
+                }
+            }
+            shuffleSteady(out, source, table, hidden, c, low);
+            c = low;
+            j = 8 * c - hidden;
+        }
         while (c < fit) {
             c = shuffleWalk(out, source, table, hidden, c, fit, last);
             j = 8 * c - hidden;
@@ -139,6 +175,8 @@ void gatherWalk(uint16_t* out, const uint16_t* source, const uint8_t* table, int
             }
         }
     }
+#else
+    (void)w;
 #endif
     pixelsTo(n);
 }
@@ -270,13 +308,13 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
     const uint8_t* table = gfx::walkTable(fullWidth);
     if (table != nullptr) {
         if (std::is_same_v<Op, gfx::Copy> && dst.xStep == 1) {
-            gatherWalk(d, source, table, hidden, columns, img->width - 1);
+            gatherWalk(d, source, table, fullWidth, hidden, columns, img->width - 1);
         } else if (dst.xStep == 1) {
             // Keyed and blended rows (tunnel ceilings, faded road) gather
             // the same way into a line first: the operation then runs one
             // to one, in vectors.
             uint16_t line[gfx::maxRun];
-            gatherWalk(line, source, table, hidden, columns, img->width - 1);
+            gatherWalk(line, source, table, fullWidth, hidden, columns, img->width - 1);
             lineRun(d, line, columns, op);
         } else {
             columnRun(d, dst.xStep, source, table + hidden, columns, img->width - 1, op);

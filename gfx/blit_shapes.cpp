@@ -156,6 +156,55 @@ void shuffleGroups(const Columns& c, const uint16_t* source, uint16_t* const out
 }
 #endif
 
+#ifdef SHIP_SHUFFLE
+// Where rows lie next to each other in memory (the rotated display), four
+// rows of a column are one 8-byte load: eight of them and a transpose make
+// eight columns of the four row lines, and the reverse puts them back.
+// Columns past the n drawn read the last one and are not stored.
+__attribute__((always_inline)) inline void loadBlock(const uint16_t* d, intptr_t xStep, int32_t n,
+                                                     uint16_t (*rows)[lineSize]) {
+    for (int32_t c = 0; c < n; c += 8) {
+        __m128i q[4];
+        for (int32_t k = 0; k < 4; ++k) {
+            intptr_t j0 = c + 2 * k < n ? c + 2 * k : n - 1;
+            intptr_t j1 = c + 2 * k + 1 < n ? c + 2 * k + 1 : n - 1;
+            q[k] = _mm_unpacklo_epi64(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + j0 * xStep)),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + j1 * xStep)));
+        }
+        __m128i e = _mm_unpacklo_epi16(q[0], q[1]), f = _mm_unpackhi_epi16(q[0], q[1]);
+        __m128i g = _mm_unpacklo_epi16(q[2], q[3]), h = _mm_unpackhi_epi16(q[2], q[3]);
+        __m128i ef0 = _mm_unpacklo_epi16(e, f), ef1 = _mm_unpackhi_epi16(e, f);
+        __m128i gh0 = _mm_unpacklo_epi16(g, h), gh1 = _mm_unpackhi_epi16(g, h);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[0] + c), _mm_unpacklo_epi64(ef0, gh0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[1] + c), _mm_unpackhi_epi64(ef0, gh0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[2] + c), _mm_unpacklo_epi64(ef1, gh1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rows[3] + c), _mm_unpackhi_epi64(ef1, gh1));
+    }
+}
+
+__attribute__((always_inline)) inline void storeBlock(uint16_t* d, intptr_t xStep, int32_t n,
+                                                      const uint16_t (*rows)[lineSize]) {
+    for (int32_t c = 0; c < n; c += 8) {
+        __m128i r[4];
+        for (int32_t k = 0; k < 4; ++k) {
+            r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + c));
+        }
+        __m128i p = _mm_unpacklo_epi16(r[0], r[1]), q = _mm_unpacklo_epi16(r[2], r[3]);
+        __m128i u = _mm_unpackhi_epi16(r[0], r[1]), v = _mm_unpackhi_epi16(r[2], r[3]);
+        const __m128i pairs[4] = {_mm_unpacklo_epi32(p, q), _mm_unpackhi_epi32(p, q),
+                                  _mm_unpacklo_epi32(u, v), _mm_unpackhi_epi32(u, v)};
+        for (int32_t k = 0; k < 4 && c + 2 * k < n; ++k) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d + (c + 2 * k) * xStep), pairs[k]);
+            if (c + 2 * k + 1 < n) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(d + (c + 2 * k + 1) * xStep),
+                                 _mm_unpackhi_epi64(pairs[k], pairs[k]));
+            }
+        }
+    }
+}
+#endif
+
 // Calls f(j) for every column no window covers.
 template <class F> void eachUnshuffled(const Columns& c, F&& f) {
     for (int32_t g = 0; 8 * g < c.n; ++g) {
@@ -177,6 +226,13 @@ void shuffled(const Columns& c, const uint16_t* source, uint16_t* const out[3], 
 #else
     (void)c, (void)source, (void)out, (void)from, (void)to;
 #endif
+}
+
+// The lanes past the drawn columns are worked on too, and thrown away.
+inline void clearTail(uint16_t* line, int32_t n, int32_t padded) {
+    for (int32_t j = n; j < padded; ++j) {
+        line[j] = 0;
+    }
 }
 
 inline uint16_t maskOf(bool b) {
@@ -231,6 +287,11 @@ template <int L> struct Outline {
             }
         }
     }
+    static void clearPadding(Lines& lines, int32_t n, int32_t padded) {
+        clearTail(lines.left, n, padded);
+        clearTail(lines.s, n, padded);
+        clearTail(lines.right, n, padded);
+    }
     void keepFirst(uint16_t* d, const Lines& lines, uint16_t old) const {
         if (lines.s[0] == key) {
             *d = old;
@@ -260,6 +321,9 @@ template <class Op> struct Plain {
                 q[j] = op(s[j], p[j]);
             }
         }
+    }
+    static void clearPadding(Lines& lines, int32_t n, int32_t padded) {
+        clearTail(lines.s, n, padded);
     }
     void keepFirst(uint16_t*, const Lines&, uint16_t) const {}
 };
@@ -325,24 +389,66 @@ GFX_VECTOR_CLONES int scaled64Core(Surface& dst, int x, int y, int w, const Imag
     // do not wait for them. Upright rows of a chunk or more are drawn in
     // place; their last chunk, which overlaps the whole ones, goes through a
     // line first, from the pixels as they were.
-    typename Pixel::Lines lines[2] = {};
-    alignas(32) uint16_t line[2][lineSize] = {};
+    typename Pixel::Lines lines[2];
+    alignas(32) uint16_t line[2][lineSize];
+    for (int32_t k = 0; k < 2; ++k) {
+        Pixel::clearPadding(lines[k], columns, c.padded);
+        clearTail(line[k], columns, c.padded);
+    }
     const int32_t xStep = dst.xStep;
     const bool direct = xStep == 1 && columns >= chunk;
     const int32_t whole = direct ? columns / chunk * chunk : 0;
     const int32_t rest = columns - whole;
-    auto prepare = [&](int32_t i, const uint16_t* from) {
+    auto gatherRow = [&](int32_t i, typename Pixel::Lines& into) {
         const int32_t sourceRow = gfx::clampIndex(row, img->height);
-        pixel.gather(c, img->pixels + static_cast<intptr_t>(sourceRow) * width, width,
-                     lines[i & 1]);
+        pixel.gather(c, img->pixels + static_cast<intptr_t>(sourceRow) * width, width, into);
+        row += gfx::stepEntry(down, 50, i);
+    };
+    auto prepare = [&](int32_t i, const uint16_t* from) {
+        gatherRow(i, lines[i & 1]);
         for (int32_t k = 0; k < columns && !direct; ++k) {
             line[i & 1][k] = from[static_cast<intptr_t>(k) * xStep];
         }
-        row += gfx::stepEntry(down, 50, i);
     };
     uint16_t* d = gfx::pixelAt(dst, x, y);
-    prepare(0, d);
-    for (int32_t i = 0; i < rows; ++i) {
+    int32_t i = 0;
+#ifdef SHIP_SHUFFLE
+    if (dst.yStep == 1 && !direct && rows >= 4) {
+        // Four rows at a time, the next four gathered before these are drawn.
+        const int32_t blocks = rows / 4;
+        typename Pixel::Lines four[2][4];
+        alignas(32) uint16_t block[2][4][lineSize];
+        for (int32_t k = 0; k < 8; ++k) {
+            Pixel::clearPadding(four[k / 4][k % 4], columns, c.padded);
+            clearTail(block[k / 4][k % 4], columns, c.padded);
+        }
+        auto prepareBlock = [&](int32_t b, const uint16_t* from) {
+            for (int32_t r = 0; r < 4; ++r) {
+                gatherRow(4 * b + r, four[b & 1][r]);
+            }
+            loadBlock(from, xStep, columns, block[b & 1]);
+        };
+        prepareBlock(0, d);
+        for (int32_t b = 0; b < blocks; ++b) {
+            if (b + 1 < blocks) {
+                prepareBlock(b + 1, d + 4);
+            }
+            for (int32_t r = 0; r < 4; ++r) {
+                uint16_t* own = block[b & 1][r];
+                uint16_t first = own[0];
+                pixel.apply(own, own, four[b & 1][r], 0, c.padded);
+                pixel.keepFirst(own, four[b & 1][r], first);
+            }
+            storeBlock(d, xStep, columns, block[b & 1]);
+            d += 4;
+        }
+        i = 4 * blocks;
+    }
+#endif
+    if (i < rows) {
+        prepare(i, d);
+    }
+    for (; i < rows; ++i) {
         if (i + 1 < rows) {
             prepare(i + 1, d + dst.yStep);
         }

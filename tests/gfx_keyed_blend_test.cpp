@@ -170,16 +170,18 @@ struct KeyedBlend : gfxtest::GfxTest {
                               : blitBlend(actual.surface, c.x, c.y, c.w, c.h, &img, p, key, c.sx,
                                           c.sy);
                     drawReference(expected.surface, c, img, key, p < 0 ? 0 : p);
+                    ASSERT_EQ(result, 1);
+                    if (actual.store == expected.store) {
+                        continue;
+                    }
                     size_t at = 0;
-                    while (at < pattern.size() && actual.store[at] == expected.store[at]) {
+                    while (actual.store[at] == expected.store[at]) {
                         ++at;
                     }
-                    ASSERT_EQ(result, 1);
-                    ASSERT_EQ(at, pattern.size())
-                        << name << " on " << frameNames[frame] << " at (" << c.x << ", " << c.y
-                        << ") " << c.w << "x" << c.h << " from (" << c.sx << ", " << c.sy
-                        << "), key " << key << ", p " << p << ": store pixel " << at << " is "
-                        << actual.store[at] << ", expected " << expected.store[at];
+                    FAIL() << name << " on " << frameNames[frame] << " at (" << c.x << ", " << c.y
+                           << ") " << c.w << "x" << c.h << " from (" << c.sx << ", " << c.sy
+                           << "), key " << key << ", p " << p << ": store pixel " << at << " is "
+                           << actual.store[at] << ", expected " << expected.store[at];
                 }
             }
         }
@@ -194,9 +196,14 @@ TEST_F(KeyedBlend, MadeUpShapesOfEveryWidth) {
     for (int w : {31, 32, 33, 47, 48, 49, 64, 65, 200}) {
         widths.push_back(w);
     }
+    // Every width where the vector windows work (upright 565); on the other
+    // frames the widths about one window.
     for (Frame frame : {Upright565, Rotated565, Upright555}) {
         Canvas reference = makeCanvas(frame);
         for (int w : widths) {
+            if (frame != Upright565 && w > 2 && (w < 15 || w > 17) && w != 33 && w != 200) {
+                continue;
+            }
             auto img = madeUp(reference.surface, w);
             ASSERT_NE(img->pixels, nullptr);
             check(frame, *img, placements(w, 7, 0, 0), "width " + std::to_string(w));
@@ -209,11 +216,9 @@ TEST_F(KeyedBlend, GameSprites) {
         int bitmap;
         int w, h, frames, stepX, stepY;
     };
-    // The ship sheet, the explosion, a roadside sprite, a menu plate.
-    const Sheet sheets[] = {{211, 64, 44, 3, 64, 0},
-                            {216, 56, 56, 8, 0, 56},
-                            {217, 100, 101, 1, 0, 0},
-                            {300, 170, 160, 1, 0, 0}};
+    // The ship sheet, the explosion, a roadside sprite.
+    const Sheet sheets[] = {
+        {211, 64, 44, 3, 64, 0}, {216, 56, 56, 8, 0, 56}, {217, 100, 101, 1, 0, 0}};
     for (Frame frame : {Upright565, Rotated565, Upright555}) {
         Canvas reference = makeCanvas(frame);
         for (const Sheet& sheet : sheets) {

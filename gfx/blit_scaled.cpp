@@ -82,20 +82,19 @@ void gatherRow(const Gather& g, uint16_t* out, const uint16_t* source, const uin
 }
 
 #ifdef GFX_SHUFFLE_GATHER
-// Groups c, c + 1, ... up to end of a row's walk, eight destination pixels
-// each, while their positions span at most eight source pixels: one load
-// and one byte shuffle make the eight, the shuffle built from the walk
-// table's eight positions. Positions past the row's last column read the
-// last one, so a group at the walk's end loads the row's last eight pixels.
-// Destination pixel j is walk position hidden + j. Returns the first group
-// not written.
+// Groups c, c + 1, ... up to end of a row, eight pixels each (group c:
+// pixels 8c..8c+7, at walk positions walk[8c..8c+7]), while their positions
+// span at most eight source pixels: one load and one byte shuffle make the
+// eight, the shuffle built from the eight positions. Positions past the
+// row's last column read the last one, so a group at the walk's end loads
+// the row's last eight pixels. Returns the first group not written.
 __attribute__((target("ssse3"))) int32_t shuffleWalk(uint16_t* out, const uint16_t* source,
-                                                     const uint8_t* table, int32_t hidden,
-                                                     int32_t c, int32_t end, int32_t last) {
+                                                     const uint8_t* walk, int32_t c, int32_t end,
+                                                     int32_t last) {
     const __m128i highBytes = _mm_set1_epi16(0x0100);
     const __m128i lastColumn = _mm_set1_epi8(static_cast<char>(last < 255 ? last : 255));
     for (; c < end; ++c) {
-        const uint8_t* m = table + 8 * c;
+        const uint8_t* m = walk + 8 * c;
         const int32_t from = m[0] + 7 <= last ? m[0] : last - 7;
         const int32_t top = m[7] < last ? m[7] : last;
         if (from < 0 || top - from > 7) {
@@ -106,8 +105,7 @@ __attribute__((target("ssse3"))) int32_t shuffleWalk(uint16_t* out, const uint16
         p = _mm_unpacklo_epi8(p, p);
         p = _mm_add_epi8(_mm_add_epi8(p, p), highBytes); // pixel k: bytes 2k, 2k + 1
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + from));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (8 * c - hidden)),
-                         _mm_shuffle_epi8(v, p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * c), _mm_shuffle_epi8(v, p));
     }
     return c;
 }
@@ -115,64 +113,65 @@ __attribute__((target("ssse3"))) int32_t shuffleWalk(uint16_t* out, const uint16
 // The same for groups c up to end that need no test: each spans at most
 // eight source pixels and loads from its first position.
 __attribute__((target("ssse3"))) void shuffleSteady(uint16_t* out, const uint16_t* source,
-                                                    const uint8_t* table, int32_t hidden, int32_t c,
-                                                    int32_t end) {
+                                                    const uint8_t* walk, int32_t c, int32_t end) {
     const __m128i highBytes = _mm_set1_epi16(0x0100);
     for (; c < end; ++c) {
-        const uint8_t* m = table + 8 * c;
+        const uint8_t* m = walk + 8 * c;
         __m128i p = _mm_sub_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)),
                                  _mm_set1_epi8(static_cast<char>(m[0])));
         p = _mm_unpacklo_epi8(p, p);
         p = _mm_add_epi8(_mm_add_epi8(p, p), highBytes);
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + m[0]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (8 * c - hidden)),
-                         _mm_shuffle_epi8(v, p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * c), _mm_shuffle_epi8(v, p));
     }
 }
 #endif
 
 // Destination pixels j = 0..n-1 of a row of full width w are walk
-// positions hidden + j, read from source columns up to last: the groups of
-// eight wholly inside that range are shuffled where they can be, the rest
-// read one by one.
+// positions hidden + j, read from source columns up to last: groups of
+// eight from pixel 0 are shuffled where they can be, the last pixels by one
+// more group that ends at pixel n (a gather may write a pixel twice), the
+// rest read one by one.
 void gatherWalk(uint16_t* out, const uint16_t* source, const uint8_t* table, int32_t w,
                 int32_t hidden, int32_t n, int32_t last) {
+    const uint8_t* walk = table + hidden;
     int32_t j = 0;
     auto pixelsTo = [&](int32_t to) {
         for (; j < to; ++j) {
-            int32_t m = table[hidden + j];
+            int32_t m = walk[j];
             out[j] = source[m < last ? m : last];
         }
     };
 #ifdef GFX_SHUFFLE_GATHER
-    if (hasShuffle()) {
-        int32_t c = (hidden + 7) / 8;
-        const int32_t fit = (n + hidden) / 8;
-        pixelsTo(8 * c - hidden < n ? 8 * c - hidden : n);
-        if (w >= 100 && c < fit) {
+    if (hasShuffle() && n >= 8) {
+        const int32_t groups = n / 8;
+        int32_t c = 0;
+        if (w >= 100) {
             // An enlarging walk advances at most one position a pixel: its
             // groups need testing only near the row's last column, where
             // they start past last - 7 (positions never decrease).
-            int32_t low = c, high = fit;
-            while (low < high) {
-                int32_t mid = low + (high - low) / 2;
-                if (table[8 * mid] + 7 <= last) {
-                    low = mid + 1;
+            int32_t high = groups;
+            while (c < high) {
+                int32_t mid = c + (high - c) / 2;
+                if (walk[8 * mid] + 7 <= last) {
+                    c = mid + 1;
                 } else {
                     high = mid;
                 }
             }
-            shuffleSteady(out, source, table, hidden, c, low);
-            c = low;
-            j = 8 * c - hidden;
+            shuffleSteady(out, source, walk, 0, c);
         }
-        while (c < fit) {
-            c = shuffleWalk(out, source, table, hidden, c, fit, last);
-            j = 8 * c - hidden;
-            if (c < fit) {
+        while (c < groups) {
+            c = shuffleWalk(out, source, walk, c, groups, last);
+            if (c < groups) {
+                j = 8 * c;
                 pixelsTo(j + 8);
                 ++c;
             }
+        }
+        j = 8 * groups;
+        if (j < n && shuffleWalk(out + (n - 8), source, walk + (n - 8), 0, 1, last) == 1) {
+            j = n;
         }
     }
 #else

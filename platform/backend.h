@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,24 @@ struct DesktopOptions {
 // Opens the window; false (with a message printed) when there is no display.
 bool desktopStart(const DesktopOptions& options);
 void desktopShutdown();
+// The window's picture (desktop_present.cpp): a thread of its own owns SDL's
+// renderer and texture and shows each frame handed over. Every other SDL call
+// on the window (the event loop too) holds the window lock.
+struct SDL_Window;
+// Makes the renderer on the presenter's thread; false (with a message) when
+// there is none.
+bool presenterStart(SDL_Window* window);
+void presenterStop();
+std::mutex& desktopWindowMutex();
+// The block for the game's frame, shaped like the device's display memory;
+// null when the texture is not shaped so.
+uint16_t* presenterBeginDraw();
+// The frame is in (the block, or the raw frame buffer when fromRaw): show it.
+void presenterFramePresented(bool fromRaw);
+void presenterShowUpright(const uint16_t* upright, int pitch);
+void presenterRedraw();
+// The picture last handed over, upright; false before the first.
+bool presenterCapture(std::vector<uint16_t>& upright);
 // The window's icon, the menu entry's 64-pixel one built into the game, as
 // RGBA bytes; false when it is missing or cannot be decoded.
 bool windowIconRgba(std::vector<uint8_t>* rgba, int* size);

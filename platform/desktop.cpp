@@ -15,8 +15,7 @@ namespace {
 
 DesktopOptions options;
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
+bool presenting = false; // the presenter's thread runs
 // Every pad plugged in is open; padHub() decides which one drives.
 std::vector<SDL_GameController*> pads;
 bool rumbleOn = true;
@@ -28,19 +27,6 @@ constexpr uint32_t periodMs = 33;
 DesktopSettings windowSettings; // desktop.ini as read at start
 bool fullscreenToggled = false;
 uint32_t nextTimer = 0;
-// The streaming texture holds the display memory as the device lays it out,
-// so a frame is one copy into the locked texture. Its pixel (0, 0) sits at
-// textureOrigin + x * textureXStep + y * textureYStep; a rotated device's
-// texture is turned upright when it is drawn.
-int textureWidth = 0;
-int textureHeight = 0;
-long textureOrigin = 0;
-int textureXStep = 1;
-int textureYStep = 0;
-double textureAngle = 0.0;
-bool textureIsMemory = false; // shaped like the device's display memory
-bool frameLocked = false;     // the game is copying a frame into the texture
-bool frameShown = false;      // the texture holds a picture
 bool leftButtonDown = false;
 
 constexpr uint32_t tickBase = 1000; // the game treats a tick count of 0 as "unset"
@@ -55,116 +41,6 @@ uint32_t ticks() {
 }
 void sleepMs(uint32_t ms) {
     SDL_Delay(ms);
-}
-
-void redraw() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (frameShown) {
-        // The texture's own size, centred on the picture and turned upright.
-        int width = deviceScreenWidth();
-        int height = deviceScreenHeight();
-        SDL_Rect to{(width - textureWidth) / 2, (height - textureHeight) / 2, textureWidth,
-                    textureHeight};
-        if (textureAngle == 0.0) {
-            SDL_RenderCopy(renderer, texture, nullptr, &to);
-        } else {
-            SDL_RenderCopyEx(renderer, texture, nullptr, &to, textureAngle, nullptr, SDL_FLIP_NONE);
-        }
-    }
-    SDL_RenderPresent(renderer);
-}
-
-// The locked texture as the device's display memory, when its rows are
-// exactly as long as the device's; null otherwise.
-uint16_t* beginDraw() {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (!textureIsMemory || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-        return nullptr;
-    }
-    if (pitch != textureWidth * 2) {
-        SDL_UnlockTexture(texture);
-        return nullptr;
-    }
-    frameLocked = true;
-    return static_cast<uint16_t*>(pixels);
-}
-
-// The picture in the window, upright, for F12: the frame the game copied
-// into the texture is read back from it.
-bool captureShown(std::vector<uint16_t>& upright) {
-    int width = deviceScreenWidth();
-    int height = deviceScreenHeight();
-    if (!frameShown) {
-        return false;
-    }
-    if (!textureIsMemory) {
-        const uint16_t* frame = platformLastFrame(&width, &height);
-        if (frame == nullptr) {
-            return false;
-        }
-        upright.assign(frame, frame + width * height);
-        return true;
-    }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-        return false;
-    }
-    const uint16_t* memory = static_cast<const uint16_t*>(pixels);
-    upright.resize(static_cast<size_t>(width * height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            upright[static_cast<size_t>(y * width + x)] =
-                memory[textureOrigin + static_cast<long>(x) * textureXStep +
-                       static_cast<long>(y) * textureYStep];
-        }
-    }
-    SDL_UnlockTexture(texture);
-    return true;
-}
-
-// Writes an upright picture into the texture (the loading text, the raw
-// frame buffer, and a frame the game could not copy into the texture).
-void writeUpright(const uint16_t* upright, int pitch) {
-    void* pixels = nullptr;
-    int bytes = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &bytes) != 0) {
-        return;
-    }
-    uint16_t* out = static_cast<uint16_t*>(pixels);
-    int width = deviceScreenWidth();
-    int height = deviceScreenHeight();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            long o = textureOrigin + static_cast<long>(x) * textureXStep +
-                     static_cast<long>(y) * textureYStep;
-            out[(o / textureWidth) * (bytes / 2) + o % textureWidth] =
-                upright[static_cast<size_t>(y) * static_cast<size_t>(pitch) +
-                        static_cast<size_t>(x)];
-        }
-    }
-    SDL_UnlockTexture(texture);
-}
-
-void framePresented(bool fromRaw) {
-    if (frameLocked) {
-        frameLocked = false;
-        SDL_UnlockTexture(texture);
-    } else if (fromRaw) {
-        writeUpright(platformRawFrameInfo().frame, deviceScreenWidth());
-    } else {
-        int width = 0;
-        int height = 0;
-        const uint16_t* frame = platformLastFrame(&width, &height);
-        if (frame == nullptr) {
-            return;
-        }
-        writeUpright(frame, width);
-    }
-    frameShown = true;
-    redraw();
 }
 
 // A tiny 3x5 font, enough for the "Loading..." paint before the first frame.
@@ -202,9 +78,7 @@ void paintLoading(const char* text) {
             }
         }
     }
-    writeUpright(frame.data(), width);
-    frameShown = true;
-    redraw();
+    presenterShowUpright(frame.data(), width);
 }
 
 // The window's icon: the menu entry's, so that the task bar shows the same.
@@ -225,6 +99,7 @@ void setWindowIcon(SDL_Window* target) {
 void showAbout() {
     char text[128];
     std::snprintf(text, sizeof(text), "Varlox\nVersion %s", VARLOX_VERSION);
+    std::lock_guard<std::mutex> hold(desktopWindowMutex());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "About Varlox", text, window);
 }
 
@@ -374,7 +249,7 @@ void toggleFullscreen() {
     fullscreenToggled = true;
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    redraw();
+    presenterRedraw();
 }
 
 int heldModifiers(Uint16 mod) {
@@ -557,7 +432,7 @@ bool translate(const SDL_Event& e, Message* message) {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            redraw();
+            presenterRedraw();
             return false;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -575,6 +450,19 @@ bool translate(const SDL_Event& e, Message* message) {
     }
 }
 
+// The next event that makes a message. Pumping SDL's events touches the
+// window and its renderer, so the presenter waits meanwhile.
+bool pollMessage(Message* message) {
+    std::lock_guard<std::mutex> hold(desktopWindowMutex());
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        if (translate(e, message)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool getMessage(Message* message) {
     for (;;) {
         if (popPostedMessage(message) || padHub().pop(message)) {
@@ -583,11 +471,8 @@ bool getMessage(Message* message) {
         if (quitPosted()) {
             return false;
         }
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
-            if (translate(e, message)) {
-                return true;
-            }
+        if (pollMessage(message)) {
+            return true;
         }
         uint32_t now = realTicks();
         if (static_cast<int32_t>(now - nextTimer) >= 0) {
@@ -605,42 +490,10 @@ bool getMessage(Message* message) {
             *message = Message{MsgTimer, 10, 0, 0};
             return true;
         }
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(nextTimer - now));
-    }
-}
-
-// The texture's shape: the device's display memory (upright, or a panel
-// turned a quarter clockwise), or the upright picture in raw mode.
-void chooseTextureShape() {
-    int width = deviceScreenWidth();
-    int height = deviceScreenHeight();
-    DisplayProperties d = platformDisplayProperties();
-    int xStep = d.xPitch / 2;
-    int yStep = d.yPitch / 2;
-    textureWidth = width;
-    textureHeight = height;
-    textureOrigin = 0;
-    textureXStep = 1;
-    textureYStep = width;
-    textureAngle = 0.0;
-    textureIsMemory = false;
-    if (platformRawFrameInfo().width != 0) {
-        return;
-    }
-    if (xStep == 1 && yStep == width) {
-        textureIsMemory = true;
-        return;
-    }
-    if (xStep == -height && yStep == 1 &&
-        deviceFramePixels() == static_cast<size_t>(width) * static_cast<size_t>(height)) {
-        // Picture x runs up the panel's rows, picture y along them.
-        textureWidth = height;
-        textureHeight = width;
-        textureOrigin = deviceOriginOffset();
-        textureXStep = xStep;
-        textureYStep = yStep;
-        textureAngle = 90.0;
-        textureIsMemory = true;
+        // Events wait for the tick: the game shows what they did at its next
+        // frame all the same, and SDL's own wait would pump them without the
+        // window lock (and polls every millisecond while a pad is plugged in).
+        SDL_Delay(nextTimer - now);
     }
 }
 
@@ -648,14 +501,14 @@ const Backend desktopBackend = {
     .getMessage = getMessage,
     .ticks = ticks,
     .sleep = sleepMs,
-    .beginDraw = beginDraw,
-    .framePresented = framePresented,
+    .beginDraw = presenterBeginDraw,
+    .framePresented = presenterFramePresented,
     .paintLoading = paintLoading,
     .showAbout = showAbout,
     .openAudio = openAudio,
     .closeAudio = closeAudio,
     .pauseAudio = pauseAudio,
-    .captureShown = captureShown,
+    .captureShown = presenterCapture,
     .rumble = rumble,
 };
 
@@ -752,30 +605,23 @@ bool desktopStart(const DesktopOptions& o) {
     window = SDL_CreateWindow("Varlox", x, y, width * scale, height * scale, flags);
     if (window != nullptr) {
         setWindowIcon(window);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer == nullptr) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        presenting = presenterStart(window);
+    }
+    if (!presenting) {
+        if (window == nullptr) {
+            std::fprintf(stderr, "varlox: no display available (%s)\n", SDL_GetError());
         }
-    }
-    chooseTextureShape();
-    if (renderer != nullptr) {
-        texture = SDL_CreateTexture(renderer,
-                                    deviceIs565() ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB555,
-                                    SDL_TEXTUREACCESS_STREAMING, textureWidth, textureHeight);
-    }
-    if (texture == nullptr) {
-        std::fprintf(stderr, "varlox: no display available (%s)\n", SDL_GetError());
         desktopShutdown();
         return false;
     }
-    SDL_RenderSetLogicalSize(renderer, width, height);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-    SDL_SetWindowMinimumSize(window, width, height);
+    {
+        std::lock_guard<std::mutex> hold(desktopWindowMutex());
+        SDL_SetWindowMinimumSize(window, width, height);
+    }
     nextTimer = realTicks();
     setBackend(&desktopBackend);
     setFramePeriod(periodMs);
     setScreenshotFolder(userPicturesFolder());
-    redraw();
     return true;
 }
 
@@ -800,7 +646,9 @@ bool windowIconRgba(std::vector<uint8_t>* rgba, int* size) {
 }
 
 void desktopShutdown() {
-    if (window != nullptr && texture != nullptr) {
+    if (presenting) {
+        presenterStop();
+        presenting = false;
         rememberWindow();
     }
     closeAudio();
@@ -808,14 +656,6 @@ void desktopShutdown() {
         SDL_GameControllerClose(pad);
     }
     pads.clear();
-    if (texture != nullptr) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
-    }
-    if (renderer != nullptr) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-    }
     if (window != nullptr) {
         SDL_DestroyWindow(window);
         window = nullptr;

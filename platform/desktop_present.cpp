@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -37,7 +36,8 @@ std::mutex windowMutex;
 std::mutex handMutex;
 std::condition_variable wake;     // the presenter: a frame, a redraw or the stop
 std::condition_variable released; // the game: the presenter started or let a block go
-std::thread presenter;
+// An SDL thread: SDL frees what it keeps per thread when one of its own ends.
+SDL_Thread* presenter = nullptr;
 
 // Under handMutex.
 std::vector<uint16_t> blocks[2];
@@ -147,18 +147,18 @@ void present(int frame) {
     draw();
 }
 
-void run(SDL_Window* window, bool is565) {
+int SDLCALL run(void* window) {
     bool ok = false;
     {
         std::lock_guard<std::mutex> hold(windowMutex);
-        ok = createRenderer(window, is565);
+        ok = createRenderer(static_cast<SDL_Window*>(window), deviceIs565());
     }
     std::unique_lock<std::mutex> hand(handMutex);
     startOk = ok;
     startDone = true;
     released.notify_all();
     if (!ok) {
-        return;
+        return 0;
     }
     for (;;) {
         wake.wait(hand, [] { return stopAsked || pending >= 0 || redrawAsked; });
@@ -176,6 +176,7 @@ void run(SDL_Window* window, bool is565) {
     hand.unlock();
     std::lock_guard<std::mutex> hold(windowMutex);
     destroyRenderer();
+    return 0;
 }
 
 // The back block, once the presenter no longer reads it.
@@ -237,7 +238,11 @@ bool presenterStart(SDL_Window* window) {
     // first, before the blocks and locks it uses are gone.
     static bool stopAtExit = std::atexit(presenterStop) == 0;
     (void)stopAtExit;
-    presenter = std::thread(run, window, deviceIs565());
+    presenter = SDL_CreateThread(run, "varlox-present", window);
+    if (presenter == nullptr) {
+        std::fprintf(stderr, "varlox: no display available (%s)\n", SDL_GetError());
+        return false;
+    }
     bool ok = false;
     {
         std::unique_lock<std::mutex> hand(handMutex);
@@ -245,13 +250,14 @@ bool presenterStart(SDL_Window* window) {
         ok = startOk;
     }
     if (!ok) {
-        presenter.join();
+        SDL_WaitThread(presenter, nullptr);
+        presenter = nullptr;
     }
     return ok;
 }
 
 void presenterStop() {
-    if (!presenter.joinable()) {
+    if (presenter == nullptr) {
         return;
     }
     {
@@ -259,7 +265,8 @@ void presenterStop() {
         stopAsked = true;
     }
     wake.notify_one();
-    presenter.join();
+    SDL_WaitThread(presenter, nullptr);
+    presenter = nullptr;
 }
 
 uint16_t* presenterBeginDraw() {

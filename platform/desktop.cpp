@@ -471,10 +471,18 @@ bool getMessage(Message* message) {
         if (quitPosted()) {
             return false;
         }
+        uint32_t now = realTicks();
+        if (static_cast<int32_t>(now - nextTimer) < 0) {
+            // Events wait for the tick: the game shows what they did at its
+            // next frame all the same, one pump a tick does, and SDL's own
+            // wait would pump without the window lock (and poll every
+            // millisecond while a pad is plugged in).
+            SDL_Delay(nextTimer - now);
+            now = realTicks();
+        }
         if (pollMessage(message)) {
             return true;
         }
-        uint32_t now = realTicks();
         if (static_cast<int32_t>(now - nextTimer) >= 0) {
             // The stick's steering reaches the game before the frame it steers.
             padHub().frameTick();
@@ -490,10 +498,6 @@ bool getMessage(Message* message) {
             *message = Message{MsgTimer, 10, 0, 0};
             return true;
         }
-        // Events wait for the tick: the game shows what they did at its next
-        // frame all the same, and SDL's own wait would pump them without the
-        // window lock (and polls every millisecond while a pad is plugged in).
-        SDL_Delay(nextTimer - now);
     }
 }
 

@@ -71,10 +71,10 @@ uint16_t& pixel(Canvas& c, int x, int y) {
                             static_cast<intptr_t>(y) * c.surface.yStep];
 }
 
-// A key pixel takes half of its drawn left and then of its drawn right
-// source neighbour; drawn pixels are copied; the first column keeps what is
-// under its key pixels.
-int outlineByRule(Canvas& c, int x, int y, int w, const Image& img, uint16_t key, int sx) {
+// Every drawn pixel of the footprint from rule(source line, source column,
+// destination column, destination pixel).
+template <class Rule>
+int byRule(Canvas& c, int x, int y, int w, const Image& img, int sx, Rule rule) {
     Footprint f;
     if (!footprint(x, y, w, sx, img, f)) {
         return 0;
@@ -82,36 +82,35 @@ int outlineByRule(Canvas& c, int x, int y, int w, const Image& img, uint16_t key
     for (size_t i = 0; i < f.rows.size(); ++i) {
         const uint16_t* line = img.pixels + static_cast<size_t>(f.rows[i]) * img.width;
         for (size_t j = 0; j < f.columns.size(); ++j) {
-            const int m = f.columns[j];
             uint16_t& d = pixel(c, f.left + static_cast<int>(j), f.top + static_cast<int>(i));
-            if (line[m] != key) {
-                d = line[m];
-            } else if (j > 0) {
-                if (m > 0 && line[m - 1] != key) {
-                    d = blendPercent(c.surface, line[m - 1], d, 50);
-                }
-                if (m + 1 < img.width && line[m + 1] != key) {
-                    d = blendPercent(c.surface, line[m + 1], d, 50);
-                }
-            }
+            d = rule(line, f.columns[j], j, d);
         }
     }
     return 1;
 }
 
-int tintByRule(Canvas& c, int x, int y, int w, const Image& img, int r, int g, int b, int sx) {
-    Footprint f;
-    if (!footprint(x, y, w, sx, img, f)) {
-        return 0;
-    }
-    for (size_t i = 0; i < f.rows.size(); ++i) {
-        const uint16_t* line = img.pixels + static_cast<size_t>(f.rows[i]) * img.width;
-        for (size_t j = 0; j < f.columns.size(); ++j) {
-            uint16_t& d = pixel(c, f.left + static_cast<int>(j), f.top + static_cast<int>(i));
-            d = blendTint(c.surface, line[f.columns[j]], d, r, g, b);
+// A key pixel takes half of its drawn left and then of its drawn right
+// source neighbour; drawn pixels are copied; the first column keeps what is
+// under its key pixels.
+int outlineByRule(Canvas& c, int x, int y, int w, const Image& img, uint16_t key, int sx) {
+    return byRule(c, x, y, w, img, sx, [&](const uint16_t* line, int m, size_t j, uint16_t d) {
+        if (line[m] != key) {
+            return line[m];
         }
-    }
-    return 1;
+        if (j > 0 && m > 0 && line[m - 1] != key) {
+            d = blendPercent(c.surface, line[m - 1], d, 50);
+        }
+        if (j > 0 && m + 1 < img.width && line[m + 1] != key) {
+            d = blendPercent(c.surface, line[m + 1], d, 50);
+        }
+        return d;
+    });
+}
+
+int tintByRule(Canvas& c, int x, int y, int w, const Image& img, int r, int g, int b, int sx) {
+    return byRule(c, x, y, w, img, sx, [&](const uint16_t* line, int m, size_t, uint16_t d) {
+        return blendTint(c.surface, line[m], d, r, g, b);
+    });
 }
 
 uint32_t nextRandom(uint32_t& state) {

@@ -2,6 +2,7 @@
 // race's replay starts from besides the saves. Only what a race or the menu
 // frames before it read and what no race setup resets; every value is
 // checked on the way back in, so a damaged line is refused, never used.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -223,24 +224,41 @@ float floatOf(long bits) {
 } // namespace
 
 void writeReplayState(void* file) {
-    FILE* f = static_cast<FILE*>(file);
     gather();
+    // Written at every menu frame: one buffer and one write, no formatting
+    // per number.
+    static std::string line;
+    line.clear();
+    auto put = [](long value) {
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        line.append(digits, end);
+    };
     for (const IntField& field : intFields) {
-        std::fprintf(f, "%s=", field.name);
+        line += field.name;
+        line += '=';
         for (int i = 0; i < field.count; ++i) {
-            std::fprintf(f, i == 0 ? "%d" : ",%d", field.value[i]);
+            if (i != 0) {
+                line += ',';
+            }
+            put(field.value[i]);
         }
-        std::fputc(' ', f);
+        line += ' ';
     }
     for (const FloatField& field : floatFields) {
-        std::fprintf(f, "%s=", field.name);
+        line += field.name;
+        line += '=';
         for (int i = 0; i < field.count; ++i) {
             uint32_t bits = 0;
             std::memcpy(&bits, &field.value[i], sizeof bits);
-            std::fprintf(f, i == 0 ? "%ld" : ",%ld", static_cast<long>(bits));
+            if (i != 0) {
+                line += ',';
+            }
+            put(static_cast<long>(bits));
         }
-        std::fputc(' ', f);
+        line += ' ';
     }
+    std::fwrite(line.data(), 1, line.size(), static_cast<FILE*>(file));
 }
 
 bool restoreReplayState(const char* line) {

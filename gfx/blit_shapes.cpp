@@ -28,8 +28,11 @@ constexpr int32_t groups = lineSize / 8;
 struct Shuffles {
     bool built;
     int16_t steps[70];
-    int32_t quarters[groups]; // quarters of the group's window, 2 or 4; 0: too wide
-    alignas(16) uint8_t masks[groups][3][4][16];
+    // Entry `groups`: the first group with its window one pixel later, for
+    // rows that start on source column 0. That column's left neighbour is
+    // left out (the first column is never outlined).
+    int32_t quarters[groups + 1]; // quarters of the group's window, 2 or 4; 0: too wide
+    alignas(16) uint8_t masks[groups + 1][3][4][16];
 };
 
 const Shuffles& shufflesFor(int32_t w) {
@@ -43,15 +46,17 @@ const Shuffles& shufflesFor(int32_t w) {
         for (int32_t j = 1; j < lineSize + 8; ++j) {
             offset[j] = offset[j - 1] + (j - 1 < w ? gfx::stepEntry(stepTable64[w], 70, j - 1) : 0);
         }
-        for (int32_t g = 0; g < groups; ++g) {
-            int32_t first = 8 * g;
-            int32_t span = offset[first + 7] - offset[first] + 3; // pixels read
+        for (int32_t g = 0; g <= groups; ++g) {
+            int32_t first = g < groups ? 8 * g : 0;
+            int32_t later = g < groups ? 0 : 1;
+            int32_t span = offset[first + 7] - offset[first] + 3 - later; // pixels read
             s.quarters[g] = span <= 16 ? 2 : (span <= 32 ? 4 : 0);
             for (int32_t k = 0; k < 8; ++k) {
                 for (int32_t line = 0; line < 3; ++line) {
-                    int32_t o = (offset[first + k] - offset[first] + line) & 31;
+                    int32_t o = (offset[first + k] - offset[first] + line - later) & 31;
+                    bool read = offset[first + k] - offset[first] + line - later >= 0;
                     for (int32_t quarter = 0; quarter < 4; ++quarter) {
-                        bool inside = o / 8 == quarter;
+                        bool inside = read && o / 8 == quarter;
                         uint8_t byte = static_cast<uint8_t>(2 * (o % 8));
                         s.masks[g][line][quarter][2 * k] = inside ? byte : 0x80;
                         s.masks[g][line][quarter][2 * k + 1] = inside ? byte + 1 : 0x80;
@@ -78,6 +83,7 @@ struct Columns {
     int32_t padded; // n rounded up to whole chunks
     uint16_t at[lineSize];
     int32_t window[groups];
+    int32_t firstSet; // the shuffles of group 0: 0, or `groups` for the later window
     bool anyWindow;
     const Shuffles* shuffles;
 
@@ -93,13 +99,19 @@ struct Columns {
         for (int32_t g = 0; g < groups; ++g) {
             int32_t first = 8 * g;
             int32_t last = first + 7 < n ? first + 7 : n - 1;
-            // Windows need both neighbours inside the row, no clamped column
-            // and all their pixels inside the row.
-            int32_t quarters = shuffles->quarters[g];
-            bool fits = can && first < n && quarters > 0 && raw[first] >= 1 &&
-                        raw[last] + 1 <= width - 1 && raw[first] - 1 + 8 * quarters <= width;
-            window[g] = fits ? raw[first] - 1 : -1;
+            // Windows need both neighbours inside the row (but for the first
+            // column's left one), no clamped column and all their pixels
+            // inside the row.
+            int32_t later = g == 0 && raw[0] == 0 ? 1 : 0;
+            int32_t quarters = shuffles->quarters[later == 1 ? groups : g];
+            int32_t start = raw[first] - 1 + later;
+            bool fits = can && first < n && quarters > 0 && start >= 0 &&
+                        raw[last] + 1 <= width - 1 && start + 8 * quarters <= width;
+            window[g] = fits ? start : -1;
             anyWindow = anyWindow || fits;
+            if (g == 0) {
+                firstSet = later == 1 ? groups : 0;
+            }
         }
     }
 };
@@ -114,9 +126,10 @@ shuffleBody(const Columns& c, const uint16_t* source, uint16_t* const out[3], in
             continue;
         }
         const __m128i* w = reinterpret_cast<const __m128i*>(source + c.window[g]);
-        const __m128i* m = reinterpret_cast<const __m128i*>(c.shuffles->masks[g][0]);
+        const int32_t set = g == 0 ? c.firstSet : g;
+        const __m128i* m = reinterpret_cast<const __m128i*>(c.shuffles->masks[set][0]);
         __m128i q0 = _mm_loadu_si128(w), q1 = _mm_loadu_si128(w + 1);
-        if (c.shuffles->quarters[g] == 2) {
+        if (c.shuffles->quarters[set] == 2) {
             for (int line = from; line < to; ++line) {
                 const __m128i* l = m + 4 * line;
                 __m128i v = _mm_or_si128(_mm_shuffle_epi8(q0, _mm_load_si128(l)),

@@ -97,18 +97,33 @@ template <int L> inline uint16_t blendHalfT(uint16_t s, uint16_t d) {
     return static_cast<uint16_t>((s & d & 0x7FFF) + (((s ^ d) & 0x7BDE) >> 1));
 }
 
-// Coverage a = the source's blue field x 8; (d8 * (255 - a) + colour * a) / 255.
+// floor(x / 2040) for every 16-bit x, as a multiply-high and a shift (32897
+// = ceil(2^26 / 2040) and 65535 * (32897 * 2040 - 2^26) < 2^26): the
+// division by 255 and the drop to five bits of a channel in one step, and a
+// vector loop keeps 16-bit lanes.
+inline uint16_t div2040(uint16_t x) {
+    return static_cast<uint16_t>(static_cast<uint16_t>((uint32_t{x} * 32897u) >> 16) >> 10);
+}
+
+// Coverage a = the source's blue field x 8; (d8 * (255 - a) + colour * a) / 255
+// per channel, the sum taken in 16 bits. Repacking keeps the top five bits of
+// each 8-bit result (565 green too), so each field is that sum / 2040, masked
+// where a sum above 65279 (only colours past 255) gives 32.
 template <int L>
 inline uint16_t blendTintT(uint16_t s, uint16_t d, uint16_t cr, uint16_t cg, uint16_t cb) {
     if (L == LayoutNone) {
         return 0;
     }
+    constexpr int redShift = L == Layout565 ? 11 : 10;
+    constexpr int greenShift = L == Layout565 ? 6 : 5;
     uint16_t a = static_cast<uint16_t>((s & 0x1F) << 3);
     uint16_t na = static_cast<uint16_t>(255 - a);
-    uint16_t r = static_cast<uint16_t>(red8<L>(d) * na + cr * a) / 255;
-    uint16_t g = static_cast<uint16_t>(green8<L>(d) * na + cg * a) / 255;
-    uint16_t b = static_cast<uint16_t>(blue8(d) * na + cb * a) / 255;
-    return pack8<L>(r, g, b);
+    uint16_t r = div2040(static_cast<uint16_t>(red8<L>(d) * na + cr * a));
+    uint16_t g = div2040(static_cast<uint16_t>(green8<L>(d) * na + cg * a));
+    uint16_t b = div2040(static_cast<uint16_t>(blue8(d) * na + cb * a));
+    // 565 red shifts a 32 out of the pixel by itself.
+    uint16_t red = L == Layout565 ? r : static_cast<uint16_t>(r & 31);
+    return static_cast<uint16_t>((red << redShift) | ((g & 31) << greenShift) | (b & 31));
 }
 
 // The per-pixel operations the family is built from. Each maps a source

@@ -139,6 +139,75 @@ TEST_F(GfxPixel, BlendTintValues) {
     }
 }
 
+// blendTint against the plain formula: per channel the 16-bit sum
+// d8 * (255 - a) + colour * a divided by 255, repacked to the top five bits.
+// Every destination pixel under every coverage for a table of colours (text,
+// shadow, banner and ring greys, and colours past 255, whose sums wrap), then
+// every channel value under every coverage for every colour 0..255, which
+// reaches every sum those colours can make.
+TEST_F(GfxPixel, BlendTintMatchesTheChannelFormula) {
+    struct Layout {
+        uint32_t flags;
+        int redShift, greenShift, greenBits;
+    };
+    for (Layout l : {Layout{0x80, 11, 5, 6}, Layout{0x40, 10, 5, 5}}) {
+        Surface surface{DeferGeometry{}};
+        setFlags(surface, l.flags);
+        auto channel8 = [&](uint16_t p, int channel) {
+            if (channel == 0) {
+                return (p >> (l.redShift - 3)) & 0xF8;
+            }
+            if (channel == 1) {
+                return (p >> (l.greenShift + l.greenBits - 8)) & (l.greenBits == 6 ? 0xFC : 0xF8);
+            }
+            return (p & 0x1F) << 3;
+        };
+        auto expected = [&](uint16_t s, uint16_t d, const int(&colour)[3]) {
+            const int a = (s & 0x1F) << 3;
+            int out[3];
+            for (int ch = 0; ch < 3; ++ch) {
+                const int c = static_cast<uint16_t>(colour[ch]);
+                out[ch] = (static_cast<uint16_t>(channel8(d, ch) * (255 - a) + c * a) / 255) & 0xF8;
+            }
+            const int greenPlace = l.greenShift + l.greenBits - 8;
+            return static_cast<uint16_t>((out[0] << (l.redShift - 3)) | (out[1] << greenPlace) |
+                                         (out[2] >> 3));
+        };
+        int wrong = 0;
+        auto check = [&](uint16_t s, uint16_t d, const int(&colour)[3]) {
+            uint16_t seen = blendTint(surface, s, d, colour[0], colour[1], colour[2]);
+            if (seen != expected(s, d, colour) && wrong++ < 3) {
+                ADD_FAILURE() << std::hex << s << " over " << d << std::dec << " colour "
+                              << colour[0] << " " << colour[1] << " " << colour[2];
+            }
+        };
+        const int colours[][3] = {{0, 0, 0},       {255, 255, 255},  {20, 20, 20},
+                                  {255, 200, 40},  {120, 160, 210},  {1, 254, 128},
+                                  {256, 300, 511}, {-1, 1000, 65535}};
+        for (const auto& colour : colours) {
+            for (int d = 0; d <= 0xFFFF; ++d) {
+                for (int a = 0; a < 32; ++a) {
+                    // Only the blue field is coverage: the other bits vary too.
+                    check(static_cast<uint16_t>(a | ((d * 7) & 0xFFE0)), static_cast<uint16_t>(d),
+                          colour);
+                }
+            }
+        }
+        const int greenMax = (1 << l.greenBits) - 1;
+        for (int v = 0; v <= 255; ++v) {
+            const int colour[3] = {v, v, v};
+            for (int k = 0; k <= greenMax; ++k) {
+                const auto d = static_cast<uint16_t>(((k & 31) << l.redShift) |
+                                                     (k << l.greenShift) | (k & 31));
+                for (int a = 0; a < 32; ++a) {
+                    check(static_cast<uint16_t>(a), d, colour);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << l.flags;
+    }
+}
+
 TEST_F(GfxPixel, SmoothEdgeAveragesNeighboursThatAreNotKey) {
     const uint16_t key = 0x8010;
     struct Case {

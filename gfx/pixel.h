@@ -24,6 +24,10 @@ inline Layout layoutOf(const Surface& surface) {
 
 constexpr uint16_t noKey = 0xFFFF;
 
+// Helpers of the hot loops that must be inlined into each build of them: a
+// call out would run the helper's one plain build.
+#define GFX_INLINE __attribute__((always_inline)) inline
+
 // Hot loops get a second build for AVX2, picked at run time where the
 // processor has it. Not under ThreadSanitizer: its runtime is not up yet when
 // the loader runs the resolvers. Not with clang either: it cannot clone
@@ -226,6 +230,48 @@ inline void copyRun(uint16_t* d, const uint16_t* s, int n) {
     }
 }
 
+// Windows of 4, 8 and 16 pixels as the compiler's vector types: a store of
+// one is a single move (a local array is copied out in pieces).
+typedef uint16_t Window4 __attribute__((vector_size(8)));
+typedef uint16_t Window8 __attribute__((vector_size(16)));
+typedef uint16_t Window16 __attribute__((vector_size(32)));
+
+// One window of op, read straight from the row: a loop of constant length
+// that the compiler turns into one vector.
+template <class V, class Op>
+GFX_INLINE void opWindow(V& out, const uint16_t* s, const uint16_t* d, const Op& op) {
+    for (int i = 0; i < static_cast<int>(sizeof(V) / sizeof(uint16_t)); ++i) {
+        out[i] = op(s[i], d[i]);
+    }
+}
+
+// A run of W..2W - 1 pixels as its first and its last W pixels, both worked
+// out before either is stored (they overlap): text glyphs are a few pixels
+// wide, too narrow for a row loop.
+template <class V, class Op>
+GFX_INLINE void windowEnds(uint16_t* d, const uint16_t* s, int n, const Op& op) {
+    constexpr int W = static_cast<int>(sizeof(V) / sizeof(uint16_t));
+    V head, tail;
+    opWindow(head, s, d, op);
+    opWindow(tail, s + (n - W), d + (n - W), op);
+    std::memcpy(d, &head, sizeof head);
+    std::memcpy(d + (n - W), &tail, sizeof tail);
+}
+
+// A run of at least 16 pixels: whole windows from the start and one last
+// window that ends with the run, worked out first, so that the whole windows
+// overlapping it do not feed it (and no pixel is left to a scalar loop).
+template <class Op> GFX_INLINE void windowRow(uint16_t* d, const uint16_t* s, int n, const Op& op) {
+    constexpr int W = 16;
+    Window16 tail, out;
+    opWindow(tail, s + (n - W), d + (n - W), op);
+    for (int i = 0; i < n - W; i += W) {
+        opWindow(out, s + i, d + i, op);
+        std::memcpy(d + i, &out, sizeof out);
+    }
+    std::memcpy(d + (n - W), &tail, sizeof tail);
+}
+
 // One destination run of n pixels from n consecutive source pixels.
 template <class Op>
 inline void runLoop(uint16_t* d, int32_t xStep, const uint16_t* s, int n, const Op& op) {
@@ -244,6 +290,22 @@ inline void runLoop(uint16_t* d, int32_t xStep, const uint16_t* s, int n, const 
             uint16_t* p = d + static_cast<intptr_t>(i) * xStep;
             *p = op(s[i], *p);
         }
+    }
+}
+
+// The tint's upright runs that do not split into whole vectors go through
+// the windows (pixel for pixel the same); whole ones keep the compiler's
+// loop, a few cycles a row faster.
+template <int L>
+GFX_INLINE void runLoop(uint16_t* d, int32_t xStep, const uint16_t* s, int n, const Tint<L>& op) {
+    if (xStep != 1 || n < 4 || n % 16 == 0) {
+        runLoop<Tint<L>>(d, xStep, s, n, op);
+    } else if (n >= 16) {
+        windowRow(d, s, n, op);
+    } else if (n >= 8) {
+        windowEnds<Window8>(d, s, n, op);
+    } else {
+        windowEnds<Window4>(d, s, n, op);
     }
 }
 

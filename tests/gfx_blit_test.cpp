@@ -2,6 +2,8 @@
 // on row-major and rotated frames.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gfx/gfx.h"
 #include "tests/gfx_fixtures.h"
 
@@ -202,6 +204,50 @@ TEST_F(GfxBlit, TintAndBlendPerPixel) {
         EXPECT_EQ(black.at(100, 100), want) << p;
         EXPECT_EQ(black.at(101, 100), 0) << p;
         EXPECT_EQ(black.at(102, 100), want) << p;
+    }
+}
+
+// Tinted rows of every width up to past two vectors, at the left edge, inside
+// and clipped by the right edge: each pixel of the rectangle is blendTint of
+// its source over what was there, every other pixel of those rows is kept.
+TEST_F(GfxBlit, TintedRowsOfEveryWidth) {
+    TestImage coverage(64, 3, [](int x, int y) { return static_cast<uint16_t>(x * 37 + y * 11); });
+    constexpr int top = 10, rows = 3, sx = 5;
+    for (const char* device : {"240x320", "240x320-rotated"}) {
+        for (int w = 1; w <= 40; ++w) {
+            for (int x : {0, 101, 243 - w}) {
+                Canvas canvas = Canvas::forDevice(device, 0);
+                // The rows around the rectangle hold a pattern; `was` keeps it.
+                std::vector<uint16_t> was;
+                for (int py = top - 1; py <= top + rows; ++py) {
+                    for (int px = 0; px < 240; ++px) {
+                        auto v = static_cast<uint16_t>((px * 2654435761u >> 7) ^ py);
+                        canvas.surface.pixels[static_cast<intptr_t>(px) * canvas.surface.xStep +
+                                              static_cast<intptr_t>(py) * canvas.surface.yStep] = v;
+                        was.push_back(v);
+                    }
+                }
+                ASSERT_EQ(blitTinted(canvas.surface, x, top, w, rows, coverage.get(), 255, 200, 40,
+                                     sx, 0),
+                          1);
+                int wrong = 0;
+                for (int py = top - 1, i = 0; py <= top + rows; ++py) {
+                    for (int px = 0; px < 240; ++px, ++i) {
+                        const bool inside = px >= x && px < x + w && py >= top && py < top + rows;
+                        uint16_t want = was[i];
+                        if (inside) {
+                            const uint16_t s = coverage.store[(py - top) * 64 + sx + px - x];
+                            want = blendTint(canvas.surface, s, was[i], 255, 200, 40);
+                        }
+                        if (canvas.at(px, py) != want && wrong++ < 3) {
+                            ADD_FAILURE() << device << " width " << w << " at " << x << ": pixel ("
+                                          << px << ", " << py << ")";
+                        }
+                    }
+                }
+                EXPECT_TRUE(canvas.guardsIntact()) << device << " width " << w << " at " << x;
+            }
+        }
     }
 }
 

@@ -308,10 +308,28 @@ void tintOurs(benchmark::State& state) {
 
 // --- whole-frame copies and presenting ---
 
+// A destination block that starts `distance` bytes past the backdrop's
+// block modulo 4 KB: glibc's large copies are several times slower on some
+// processors for distances of 1..63 bytes, and where frame blocks lie is up
+// to the allocators. Arg 0 is the baseline at its best.
+struct Apart {
+    std::vector<uint16_t> store;
+    uint16_t* frame = nullptr;
+    explicit Apart(int distance) : store(static_cast<size_t>(screenW * screenH) + 4096) {
+        const uintptr_t from = reinterpret_cast<uintptr_t>(backdrop.buffer);
+        uintptr_t at = reinterpret_cast<uintptr_t>(store.data());
+        at += (from + static_cast<uintptr_t>(distance) - at) & 4095;
+        frame = reinterpret_cast<uint16_t*>(at);
+    }
+};
+
 void copyOurs(benchmark::State& state) {
     scene();
+    Apart to(static_cast<int>(state.range(0)));
+    Surface dst;
+    dst.pixels = to.frame - dst.minOffset;
     for (auto _ : state) {
-        copySurface(backBuffer, backdrop);
+        copySurface(dst, backdrop);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * screenW * screenH * 2);
@@ -319,8 +337,9 @@ void copyOurs(benchmark::State& state) {
 
 void copyMemcpy(benchmark::State& state) {
     scene();
+    Apart to(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::memcpy(backBuffer.buffer, backdrop.buffer, screenW * screenH * 2);
+        std::memcpy(to.frame, backdrop.buffer, screenW * screenH * 2);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * screenW * screenH * 2);
@@ -351,8 +370,8 @@ BENCHMARK(scaledSdl)->Arg(1)->Arg(0);
 BENCHMARK(roadOurs);
 BENCHMARK(roadSdl);
 BENCHMARK(tintOurs);
-BENCHMARK(copyOurs);
-BENCHMARK(copyMemcpy);
+BENCHMARK(copyOurs)->Arg(0)->Arg(16);
+BENCHMARK(copyMemcpy)->Arg(0)->Arg(16);
 BENCHMARK(presentOurs);
 
 // --- ship frames and shadows as a race draws them: the outlined frames and

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -134,13 +135,23 @@ void scriptedInput(int frame) {
     }
 }
 
+uint16_t* pageAligned(uint16_t* p) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+    return reinterpret_cast<uint16_t*>((at + 4095) & ~uintptr_t{4095});
+}
+
 constexpr int raceFrames = 450;
 constexpr int copyBatch = 4;
 
 void raceFrame(benchmark::State& state, const char* device, int environment) {
     boot(device);
     const size_t framePixels = static_cast<size_t>(backBuffer.maxOffset - backBuffer.minOffset) + 1;
-    std::vector<uint16_t> from(framePixels, 0x1234), to(framePixels);
+    // The baseline copy between page-aligned blocks: glibc's large copies
+    // slow down several times where the destination starts just past the
+    // source modulo 4 KB, and a slow baseline would flatter every ratio.
+    std::vector<uint16_t> fromStore(framePixels + 4096, 0x1234), toStore(framePixels + 4096);
+    uint16_t* const from = pageAligned(fromStore.data());
+    uint16_t* const to = pageAligned(toStore.data());
     // Per-frame figures, medians at the end: a frame in which the machine
     // took the processor away counts as an outlier, not as a tenth of the
     // total.
@@ -168,7 +179,7 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
             presentFrame();
             double t3 = nowUs();
             for (int i = 0; i < copyBatch; ++i) {
-                std::memcpy(to.data(), from.data(), framePixels * sizeof(uint16_t));
+                std::memcpy(to, from, framePixels * sizeof(uint16_t));
                 benchmark::ClobberMemory();
             }
             double t4 = nowUs();

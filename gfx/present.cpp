@@ -1,10 +1,49 @@
 // Whole-frame copies and presenting. Every surface shares the display's
 // layout, so a frame is one run of pixels starting at pixels + minOffset.
+#include <cstdint>
 #include <cstring>
 
 #include "gfx/pixel.h"
 
 namespace {
+
+// glibc's copy of large blocks runs several times slower on some processors
+// (AMD Zen here: 51 us for a 240x320 frame instead of 3) when the destination
+// starts 1..63 bytes past the source modulo 4 KB: each load waits on a store
+// that only looks like the same address. Frame blocks come from different
+// allocators (ours, the display's, SDL's texture), so any distance can occur.
+// Those copies run from the end down, where no load follows a store to its
+// look-alike address.
+bool slowApart(const void* d, const void* s) {
+    const uintptr_t apart =
+        (reinterpret_cast<uintptr_t>(d) - reinterpret_cast<uintptr_t>(s)) & 4095;
+    return apart != 0 && apart < 64;
+}
+
+typedef uint16_t Block __attribute__((vector_size(32)));
+
+GFX_VECTOR_CLONES void copyDown(uint16_t* d, const uint16_t* s, size_t n) {
+    constexpr size_t step = sizeof(Block) / sizeof(uint16_t);
+    size_t i = n;
+    for (; i % step != 0; --i) {
+        d[i - 1] = s[i - 1];
+    }
+    for (; i != 0; i -= step) {
+        Block b;
+        std::memcpy(&b, s + i - step, sizeof b);
+        std::memcpy(d + i - step, &b, sizeof b);
+    }
+}
+
+// n pixels from s to d (overlapping blocks too).
+void copyPixels(uint16_t* d, const uint16_t* s, size_t n) {
+    const bool apart = d + n <= s || s + n <= d;
+    if (apart && slowApart(d, s)) {
+        copyDown(d, s, n);
+    } else {
+        std::memmove(d, s, n * sizeof(uint16_t));
+    }
+}
 
 size_t framePixels(const Surface& surface) {
     return static_cast<size_t>(surface.maxOffset - surface.minOffset) + 1;
@@ -24,7 +63,7 @@ int copySurface(Surface& dst, const Surface& src) {
     // Both frames have one geometry in the game; the smaller size keeps a
     // mismatched pair from reading past the source block.
     size_t count = framePixels(dst) < framePixels(src) ? framePixels(dst) : framePixels(src);
-    std::memcpy(dst.pixels + dst.minOffset, src.buffer, count * sizeof(uint16_t));
+    copyPixels(dst.pixels + dst.minOffset, src.buffer, count);
     return 1;
 }
 
@@ -41,8 +80,7 @@ int copySurfaceShifted(Surface& dst, const Surface& src, int n) {
         return 0;
     }
     if (count > 0) {
-        std::memmove(dst.pixels + dst.minOffset + n, src.buffer,
-                     static_cast<size_t>(count) * sizeof(uint16_t));
+        copyPixels(dst.pixels + dst.minOffset + n, src.buffer, static_cast<size_t>(count));
     }
     return 1;
 }
@@ -65,10 +103,10 @@ int copySurfaceScrolled(Surface& dst, const Surface& src, int n) {
     // only before and after them.
     const size_t shift = static_cast<size_t>(n);
     const size_t end = shift + static_cast<size_t>(moved);
-    std::memcpy(d, src.buffer, (shift < count ? shift : count) * sizeof(uint16_t));
-    std::memcpy(d + shift, src.buffer, static_cast<size_t>(moved) * sizeof(uint16_t));
+    copyPixels(d, src.buffer, shift < count ? shift : count);
+    copyPixels(d + shift, src.buffer, static_cast<size_t>(moved));
     if (end < count) {
-        std::memcpy(d + end, src.buffer + end, (count - end) * sizeof(uint16_t));
+        copyPixels(d + end, src.buffer + end, count - end);
     }
     return 1;
 }

@@ -1,5 +1,7 @@
 // Whole-frame copies and presenting, on row-major and rotated frames and in
 // both display modes.
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,47 @@ TEST_F(GfxPresent, ScrolledCopyEqualsPlainThenShiftedCopy) {
     Surface noBlock;
     EXPECT_EQ(copySurfaceScrolled(dst.surface, noBlock, 5), 0);
     EXPECT_EQ(dst.changed(240, 320, marker), 0);
+}
+
+// Frame copies take another way for destinations 1..63 bytes past the
+// source modulo 4 KB; every distance near there gives the same whole frame,
+// plain and scrolled, and nothing outside it.
+TEST_F(GfxPresent, CopiesAreWholeAtEveryDistanceFromTheSource) {
+    platformUseDevice("240x320");
+    Surface src;
+    ASSERT_EQ(allocSurfaceBuffer(src), 1);
+    const size_t pixels = static_cast<size_t>(src.maxOffset - src.minOffset) + 1;
+    for (size_t i = 0; i < pixels; ++i) {
+        src.buffer[i] = static_cast<uint16_t>(i * 2654435761u >> 9);
+    }
+    const uint16_t guard = 0x5A5A;
+    const int n = 7; // a scroll whose three pieces all start apart from their sources
+    const size_t held = 100 * static_cast<size_t>(clipWidth);
+    for (int distance : {0, 2, 4, 14, 16, 30, 32, 34, 48, 62, 64, 66, 80, 4094}) {
+        std::vector<uint16_t> store(pixels + 4096 + 64, guard);
+        const uintptr_t from = reinterpret_cast<uintptr_t>(src.buffer);
+        uintptr_t at = reinterpret_cast<uintptr_t>(store.data() + 32);
+        at += (from + static_cast<uintptr_t>(distance) - at) & 4095;
+        uint16_t* frame = reinterpret_cast<uint16_t*>(at);
+        const size_t before = static_cast<size_t>(frame - store.data());
+        Surface dst;
+        dst.pixels = frame - dst.minOffset;
+        for (int scrolled = 0; scrolled < 2; ++scrolled) {
+            std::fill(store.begin(), store.end(), guard);
+            ASSERT_EQ(scrolled ? copySurfaceScrolled(dst, src, n) : copySurface(dst, src), 1);
+            int wrong = 0;
+            for (size_t i = 0; i < pixels; ++i) {
+                const bool moved = scrolled && i >= static_cast<size_t>(n) && i < n + pixels - held;
+                wrong += frame[i] != src.buffer[moved ? i - n : i];
+            }
+            EXPECT_EQ(wrong, 0) << "distance " << distance << " scrolled " << scrolled;
+            for (size_t i = 0; i < store.size(); ++i) {
+                if (i < before || i >= before + pixels) {
+                    ASSERT_EQ(store[i], guard) << "distance " << distance << " at " << i;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(GfxPresent, ShiftedCopyOnARotatedFrameStaysInside) {

@@ -25,10 +25,6 @@ bool deviceIs565();
 size_t deviceFramePixels();
 // Offset of pixel (0, 0) from the start of the device's frame block.
 long deviceOriginOffset();
-// Copies a frame block shaped like the device's display memory into that
-// memory, so that platformLastFrame shows it (for a backend that presented
-// the frame from memory of its own).
-void deviceStoreFrame(const uint16_t* block);
 // One 16-bit pixel widened to 8-bit red, green, blue by bit replication, so
 // white stays white: what screenshots and the browser's canvas show.
 void deviceExpandRgb(uint16_t pixel, bool is565, uint8_t rgb[3]);

@@ -130,10 +130,6 @@ long deviceOriginOffset() {
     return displayOrigin - displayMemory.data();
 }
 
-void deviceStoreFrame(const uint16_t* block) {
-    std::memcpy(displayMemory.data(), block, deviceFramePixels() * sizeof(uint16_t));
-}
-
 namespace {
 
 // True where the display memory is the upright picture, row after row.

@@ -248,27 +248,78 @@ int keyedSpan(const Surface& dst, const Span& span, const Image* img, uint16_t k
 
 // Key pixels of an outline take the average of their own destination pixel
 // and the source neighbours that are not key; the rectangle's border rows and
-// columns count their outside neighbours as key.
-int smoothSpan(const Surface& dst, const Span& span, uint16_t key) {
+// columns count their outside neighbours as key. Only 565 frames smooth (the
+// others get 0, as from smoothEdge). Each field is (c8 * (5 - n) + the n
+// neighbours' c8) / 40 with every sum under 1261: a multiply-high for the
+// fifth, so a vector loop keeps 16-bit lanes.
+template <int L> struct Smooth {
+    uint16_t key;
+    GFX_INLINE void part(uint16_t p, uint16_t& n, uint16_t& r, uint16_t& g, uint16_t& b) const {
+        bool drawn = p != key;
+        n = static_cast<uint16_t>(n - drawn);
+        r = static_cast<uint16_t>(r + (drawn ? gfx::red8<gfx::Layout565>(p) : 0));
+        g = static_cast<uint16_t>(g + (drawn ? gfx::green8<gfx::Layout565>(p) : 0));
+        b = static_cast<uint16_t>(b + (drawn ? gfx::blue8(p) : 0));
+    }
+    static GFX_INLINE uint16_t div40(uint16_t x) {
+        return static_cast<uint16_t>(static_cast<uint16_t>((uint32_t{x} * 52429u) >> 16) >> 5);
+    }
+    GFX_INLINE uint16_t operator()(uint16_t s, uint16_t l, uint16_t rt, uint16_t u, uint16_t w,
+                                   uint16_t c) const {
+        if (L != gfx::Layout565) {
+            return s != key ? s : 0;
+        }
+        uint16_t n = 5, r = 0, g = 0, b = 0;
+        part(l, n, r, g, b);
+        part(rt, n, r, g, b);
+        part(u, n, r, g, b);
+        part(w, n, r, g, b);
+        r = static_cast<uint16_t>(r + gfx::red8<gfx::Layout565>(c) * n);
+        g = static_cast<uint16_t>(g + gfx::green8<gfx::Layout565>(c) * n);
+        b = static_cast<uint16_t>(b + gfx::blue8(c) * n);
+        uint16_t smooth = static_cast<uint16_t>((div40(r) << 11) | (div40(g) << 6) | div40(b));
+        return s != key ? s : smooth;
+    }
+};
+
+// One border pixel: l / r and u / w already replaced by key where the border
+// says so; a key corner is left alone.
+template <int L>
+GFX_INLINE void smoothBorder(uint16_t* d, const uint16_t* s, intptr_t pitch, bool column, bool row,
+                             const Smooth<L>& op) {
+    uint16_t k = op.key;
+    if (*s == k && column && row) {
+        return;
+    }
+    *d = op(*s, column ? k : s[-1], column ? k : s[1], row ? k : s[-pitch], row ? k : s[pitch], *d);
+}
+
+template <int L>
+GFX_VECTOR_CLONES int smoothSpan(const Surface& dst, const Span& span, uint16_t key) {
+    const Smooth<L> op{key};
     const int32_t last = span.columns - 1, bottom = span.rows - 1;
+    const intptr_t pitch = span.srcPitch, xStep = dst.xStep;
     for (int32_t row = 0; row < span.rows; ++row) {
-        const uint16_t* s = span.src + static_cast<intptr_t>(row) * span.srcPitch;
+        const uint16_t* s = span.src + row * pitch;
         uint16_t* d = span.dst + static_cast<intptr_t>(row) * dst.yStep;
         bool edgeRow = row == 0 || row == bottom;
-        for (int32_t col = 0; col < span.columns; ++col, d += dst.xStep) {
-            if (s[col] != key) {
-                *d = s[col];
-                continue;
+        smoothBorder(d, s, pitch, true, edgeRow, op);
+        if (last > 0) {
+            smoothBorder(d + last * xStep, s + last, pitch, true, edgeRow, op);
+        }
+        if (edgeRow) {
+            for (int32_t col = 1; col < last; ++col) {
+                smoothBorder(d + col * xStep, s + col, pitch, false, true, op);
             }
-            bool edgeColumn = col == 0 || col == last;
-            if (edgeRow && edgeColumn) {
-                continue;
+        } else if (xStep == 1) {
+            for (int32_t col = 1; col < last; ++col) {
+                d[col] = op(s[col], s[col - 1], s[col + 1], s[col - pitch], s[col + pitch], d[col]);
             }
-            uint16_t l = edgeColumn ? key : s[col - 1];
-            uint16_t r = edgeColumn ? key : s[col + 1];
-            uint16_t u = edgeRow ? key : s[col - span.srcPitch];
-            uint16_t w = edgeRow ? key : s[col + span.srcPitch];
-            *d = smoothEdge(dst, *d, l, r, u, w, key);
+        } else {
+            for (int32_t col = 1; col < last; ++col) {
+                uint16_t* p = d + col * xStep;
+                *p = op(s[col], s[col - 1], s[col + 1], s[col - pitch], s[col + pitch], *p);
+            }
         }
     }
     return 1;
@@ -300,7 +351,12 @@ int blitKeyedSmooth(Surface& dst, int x, int y, int w, int h, const Image* img, 
     if (key == gfx::noKey) {
         return copySpan(dst, span);
     }
-    return smoothSpan(dst, span, key);
+    switch (gfx::layoutOf(dst)) {
+    case gfx::Layout565:
+        return smoothSpan<gfx::Layout565>(dst, span, key);
+    default:
+        return smoothSpan<gfx::LayoutNone>(dst, span, key);
+    }
 }
 
 int blitTinted(Surface& dst, int x, int y, int w, int h, const Image* img, int r, int g, int b,

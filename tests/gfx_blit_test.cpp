@@ -2,8 +2,11 @@
 // on row-major and rotated frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "gfx/bitmaps.h"
 #include "gfx/gfx.h"
 #include "tests/gfx_fixtures.h"
 
@@ -182,6 +185,92 @@ TEST_F(GfxBlit, SmoothingUsesOnlyNeighboursInsideTheRectangle) {
         Canvas canvas = Canvas::forDevice("240x320-rotated", 0x0020);
         blitKeyedSmooth(canvas.surface, c.x, c.y, c.w, c.h, image.get(), key, c.sx, c.sy);
         EXPECT_EQ(canvas.at(c.probeX, c.probeY), c.want) << c.name;
+    }
+}
+
+// The smoothing rule pixel by pixel through smoothEdge, over the clipped
+// rectangle: the border rows and columns take key for both neighbours across
+// them, and a key corner stays.
+void smoothByRule(Canvas& c, int x, int y, int w, int h, const Image& img, uint16_t k, int sx,
+                  int sy) {
+    w = std::min(w, img.width - sx);
+    h = std::min(h, img.height - sy);
+    int left = std::max(x, 0), top = std::max(y, 0);
+    int columns = std::min(clipWidth - left, x < 0 ? w + x : w);
+    int rows = std::min(clipHeight - top, y < 0 ? h + y : h);
+    sx -= std::min(x, 0);
+    sy -= std::min(y, 0);
+    auto src = [&](int col, int row) { return img.pixels[(sy + row) * img.width + sx + col]; };
+    for (int row = 0; row < rows; ++row) {
+        bool edgeRow = row == 0 || row == rows - 1;
+        for (int col = 0; col < columns; ++col) {
+            uint16_t* d = c.surface.pixels + static_cast<intptr_t>(left + col) * c.surface.xStep +
+                          static_cast<intptr_t>(top + row) * c.surface.yStep;
+            bool edgeColumn = col == 0 || col == columns - 1;
+            if (src(col, row) != k) {
+                *d = src(col, row);
+            } else if (!edgeRow || !edgeColumn) {
+                *d = smoothEdge(c.surface, *d, edgeColumn ? k : src(col - 1, row),
+                                edgeColumn ? k : src(col + 1, row), edgeRow ? k : src(col, row - 1),
+                                edgeRow ? k : src(col, row + 1), k);
+            }
+        }
+    }
+}
+
+TEST_F(GfxBlit, SmoothingFollowsTheRuleOnTheMenuBitmaps) {
+    struct Display {
+        const char* name;
+        const char* device; // or null for 240 x 320 with `properties`
+        DisplayProperties properties;
+    };
+    const Display displays[] = {
+        {"565", "240x320", {}},
+        {"555", nullptr, {240, 320, 2, 480, 16, 0x40}},
+        {"rotated", "240x320-rotated", {}},
+    };
+    struct Place {
+        const char* name;
+        int x, y, w, h, sx, sy;
+    };
+    // Whole and clipped bitmaps, sub-rectangles, and rectangles one and two
+    // pixels wide or high, where the borders meet.
+    const Place places[] = {
+        {"whole", 30, 6, 180, 40, 0, 0},
+        {"left clip", -37, 50, 180, 40, 0, 0},
+        {"right clip", 101, 90, 180, 40, 0, 0},
+        {"top clip", 20, -9, 180, 40, 0, 0},
+        {"bottom clip", 3, 301, 180, 40, 0, 0},
+        {"inner part", 40, 140, 61, 17, 23, 5},
+        {"one column", 7, 200, 1, 30, 40, 3},
+        {"two columns", 9, 200, 2, 30, 41, 3},
+        {"one row", 11, 240, 90, 1, 30, 11},
+        {"two rows", 11, 250, 90, 2, 30, 11},
+        {"three by three", 150, 260, 3, 3, 50, 12},
+    };
+    for (const Display& d : displays) {
+        auto make = [&d] {
+            return d.device ? Canvas::forDevice(d.device, 0) : Canvas(d.properties, 0, 0);
+        };
+        Canvas ours = make(), rule = make();
+        uint32_t seed = 99;
+        for (size_t i = 0; i < ours.frameSize; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            ours.store[ours.frameStart + i] = static_cast<uint16_t>(seed >> 8);
+        }
+        rule.store = ours.store;
+        const uint16_t k = packColour(ours.surface, 0x800080);
+        for (int bitmap : {int{bmpMenuLogo}, int{bmpMenuEmblem}}) {
+            std::unique_ptr<Image, void (*)(Image*)> img(loadImage(ours.surface, bitmap),
+                                                         freeImage);
+            ASSERT_NE(img, nullptr);
+            for (const Place& p : places) {
+                ASSERT_EQ(
+                    blitKeyedSmooth(ours.surface, p.x, p.y, p.w, p.h, img.get(), k, p.sx, p.sy), 1);
+                smoothByRule(rule, p.x, p.y, p.w, p.h, *img, k, p.sx, p.sy);
+                ASSERT_EQ(ours.store, rule.store) << d.name << " " << bitmap << " " << p.name;
+            }
+        }
     }
 }
 

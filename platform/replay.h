@@ -57,7 +57,16 @@ class ReplayWriter {
     bool empty() const { return text.empty(); }
 
   private:
+    // A save's hex text, kept until its bytes change: a race's recording
+    // starts over on every menu frame with the same saves.
+    struct HexCache {
+        std::string bytes;
+        std::string text;
+        const std::string& of(const std::string& b);
+    };
     void flushLine();
+    HexCache career;
+    HexCache settings;
     std::string text;
     std::string line;
     std::string repeatedLine;

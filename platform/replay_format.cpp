@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/replay.h"
 
@@ -388,6 +389,14 @@ bool parseReplay(const std::string& bytes, ReplayFile* file, std::string* error)
     return true;
 }
 
+const std::string& ReplayWriter::HexCache::of(const std::string& b) {
+    if (b != bytes) {
+        bytes = b;
+        text = hex(b);
+    }
+    return text;
+}
+
 void ReplayWriter::begin(const ReplayFile& h) {
     text = "varlox-replay " + std::to_string(replayFormatVersion) + "\n";
     text += "game " + h.gameVersion + "\n";
@@ -395,8 +404,11 @@ void ReplayWriter::begin(const ReplayFile& h) {
     text += "kind " + h.kind + "\n";
     text += "frame " + std::to_string(h.startFrame) + "\n";
     text += "clock " + std::to_string(h.clockStart) + "\n";
-    text += "career " + (h.hasCareer ? hex(h.career) : "-") + "\n";
-    text += "settings " + (h.hasSettings ? hex(h.settings) : "-") + "\n";
+    text += "career ";
+    text += h.hasCareer ? std::string_view(career.of(h.career)) : "-";
+    text += "\nsettings ";
+    text += h.hasSettings ? std::string_view(settings.of(h.settings)) : "-";
+    text += "\n";
     text += "resume " + (h.resume.empty() ? "-" : h.resume) + "\n";
     line = "c";
     repeatedLine.clear();

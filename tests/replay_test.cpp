@@ -136,6 +136,50 @@ TEST(ReplayPlayback, TicksStopsPartWay) {
 }
 
 // --verify takes the good file and refuses each kind of damage, saying why.
+// One writer started over and over, as the menu does for the next race:
+// each file carries the saves it was begun with, never an earlier one's.
+TEST(ReplayWriterSaves, EachBeginWritesItsOwnSaves) {
+    struct Saves {
+        const char* name;
+        bool hasCareer;
+        std::string career;
+        bool hasSettings;
+        std::string settings;
+    };
+    const std::string bytes = std::string("\x00\x01\xfe\xff", 4) + "abc";
+    const Saves rounds[] = {
+        {"both", true, bytes, true, "[a]\nx=1\n"},
+        {"the same again", true, bytes, true, "[a]\nx=1\n"},
+        {"one byte changed", true, bytes.substr(0, 6) + "d", true, "[a]\nx=2\n"},
+        {"no career", false, "", true, "[a]\nx=2\n"},
+        {"no settings", true, bytes, false, ""},
+        {"back to the first", true, bytes, true, "[a]\nx=1\n"},
+    };
+    ReplayWriter writer;
+    for (const Saves& s : rounds) {
+        ReplayFile header;
+        header.gameVersion = VARLOX_VERSION;
+        header.device = "240x320";
+        header.kind = "race";
+        header.hasCareer = s.hasCareer;
+        header.career = s.career;
+        header.hasSettings = s.hasSettings;
+        header.settings = s.settings;
+        header.resume = "state";
+        writer.begin(header);
+        writer.reading(0);
+        writer.message(Message{MsgTimer, 10, 0, 0}, 0);
+        writer.reading(33);
+        ReplayFile file;
+        std::string error;
+        ASSERT_TRUE(parseReplay(writer.finish("page MainMenu"), &file, &error)) << s.name << error;
+        EXPECT_EQ(file.hasCareer, s.hasCareer) << s.name;
+        EXPECT_EQ(file.career, s.career) << s.name;
+        EXPECT_EQ(file.hasSettings, s.hasSettings) << s.name;
+        EXPECT_EQ(file.settings, s.settings) << s.name;
+    }
+}
+
 TEST(ReplayVerify, RefusesEveryDamagedOrChangedFile) {
     Game game;
     std::string record = game.dir / "run.vrp";

@@ -17,6 +17,7 @@
 
 #include "gfx/gfx.h"
 #include "gfx/layout.h"
+#include "menu/menu.h"
 #include "menu/state.h"
 #include "race/environments.h"
 #include "race/options.h"
@@ -143,26 +144,44 @@ uint16_t* pageAligned(uint16_t* p) {
 constexpr int raceFrames = 450;
 constexpr int copyBatch = 4;
 
-void raceFrame(benchmark::State& state, const char* device, int environment) {
-    boot(device);
-    const size_t framePixels = static_cast<size_t>(backBuffer.maxOffset - backBuffer.minOffset) + 1;
-    // The baseline copy between page-aligned blocks: glibc's large copies
-    // slow down several times where the destination starts just past the
-    // source modulo 4 KB, and a slow baseline would flatter every ratio.
-    std::vector<uint16_t> fromStore(framePixels + 4096, 0x1234), toStore(framePixels + 4096);
+// The baseline copy between page-aligned blocks: glibc's large copies slow
+// down several times where the destination starts just past the source
+// modulo 4 KB, and a slow baseline would flatter every ratio.
+struct FrameCopy {
+    size_t pixels = static_cast<size_t>(backBuffer.maxOffset - backBuffer.minOffset) + 1;
+    std::vector<uint16_t> fromStore = std::vector<uint16_t>(pixels + 4096, 0x1234);
+    std::vector<uint16_t> toStore = std::vector<uint16_t>(pixels + 4096);
     uint16_t* const from = pageAligned(fromStore.data());
     uint16_t* const to = pageAligned(toStore.data());
-    // Per-frame figures, medians at the end: a frame in which the machine
-    // took the processor away counts as an outlier, not as a tenth of the
-    // total.
-    std::vector<double> sims, frames, presents, copies;
-    // What reading the clock itself costs, taken off every interval.
+    // One copy, the mean of a batch, less the clock's own cost.
+    double timed(double clock) {
+        double t0 = nowUs();
+        for (int i = 0; i < copyBatch; ++i) {
+            std::memcpy(to, from, pixels * sizeof(uint16_t));
+            benchmark::ClobberMemory();
+        }
+        return (nowUs() - t0 - clock) / copyBatch;
+    }
+};
+
+// What reading the clock itself costs, taken off every interval.
+double clockCost() {
     std::vector<double> empty;
     for (int i = 0; i < 1000; ++i) {
         double t0 = nowUs();
         empty.push_back(nowUs() - t0);
     }
-    const double clock = median(empty);
+    return median(empty);
+}
+
+void raceFrame(benchmark::State& state, const char* device, int environment) {
+    boot(device);
+    FrameCopy copier;
+    // Per-frame figures, medians at the end: a frame in which the machine
+    // took the processor away counts as an outlier, not as a tenth of the
+    // total.
+    std::vector<double> sims, frames, presents, copies;
+    const double clock = clockCost();
     for (auto _ : state) {
         gameSrand(1234);
         enterRace(NormalRace, environment);
@@ -178,15 +197,10 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
             double t2 = nowUs();
             presentFrame();
             double t3 = nowUs();
-            for (int i = 0; i < copyBatch; ++i) {
-                std::memcpy(to, from, framePixels * sizeof(uint16_t));
-                benchmark::ClobberMemory();
-            }
-            double t4 = nowUs();
             sims.push_back(t1 - t0 - clock);
             frames.push_back(t2 - t0 - clock);
             presents.push_back(t3 - t2 - clock);
-            copies.push_back((t4 - t3 - clock) / copyBatch);
+            copies.push_back(copier.timed(clock));
         }
         key(MsgKeyUp, 38);
     }
@@ -202,6 +216,35 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
     state.counters["clock_us"] = clock;
     // How far the ship got: a race whose keys went astray stays near 0.
     state.counters["distance"] = race.playerDistance;
+}
+
+// Main-menu frames after the intro, the falling letters moving on the
+// virtual clock: drawing and presenting over the memcpy of one frame.
+void menuFrame(benchmark::State& state, const char* device) {
+    boot(device);
+    FrameCopy copier;
+    std::vector<double> frames, copies;
+    const double clock = clockCost();
+    for (auto _ : state) {
+        menu.introPending = 0;
+        menu.captureKeys = 0;
+        menu.inMenus = 1;
+        menu.menuPage = MainMenu;
+        menu.menuCursor = 0;
+        for (int f = 0; f < raceFrames; ++f) {
+            platformSleep(33);
+            double t0 = nowUs();
+            drawMenuFrame();
+            double t1 = nowUs();
+            frames.push_back(t1 - t0 - clock);
+            copies.push_back(copier.timed(clock));
+        }
+    }
+    double copy = median(copies);
+    double frame = median(frames);
+    state.counters["frame_us"] = frame;
+    state.counters["memcpy_us"] = copy;
+    state.counters["frame_x_memcpy"] = frame / copy;
 }
 
 long residentKb() {
@@ -256,6 +299,12 @@ const bool registered = [] {
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    for (const char* device : devices) {
+        benchmark::RegisterBenchmark((std::string("menuFrame/") + device).c_str(), menuFrame,
+                                     device)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("infiniteRaceMemory", infiniteRaceMemory)
         ->Iterations(1)

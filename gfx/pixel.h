@@ -230,9 +230,8 @@ inline void copyRun(uint16_t* d, const uint16_t* s, int n) {
     }
 }
 
-// Windows of 4, 8 and 16 pixels as the compiler's vector types: a store of
+// Windows of 8 and 16 pixels as the compiler's vector types: a store of
 // one is a single move (a local array is copied out in pieces).
-typedef uint16_t Window4 __attribute__((vector_size(8)));
 typedef uint16_t Window8 __attribute__((vector_size(16)));
 typedef uint16_t Window16 __attribute__((vector_size(32)));
 
@@ -256,6 +255,23 @@ GFX_INLINE void windowEnds(uint16_t* d, const uint16_t* s, int n, const Op& op) 
     opWindow(tail, s + (n - W), d + (n - W), op);
     std::memcpy(d, &head, sizeof head);
     std::memcpy(d + (n - W), &tail, sizeof tail);
+}
+
+// A run of 4..7 pixels: its first and its last four pixels as the two halves
+// of one 8-pixel window (a window of four does not become a vector).
+template <class Op>
+GFX_INLINE void pairedEnds(uint16_t* d, const uint16_t* s, int n, const Op& op) {
+    uint16_t sv[8], dv[8];
+    std::memcpy(sv, s, 4 * sizeof(uint16_t));
+    std::memcpy(sv + 4, s + (n - 4), 4 * sizeof(uint16_t));
+    std::memcpy(dv, d, 4 * sizeof(uint16_t));
+    std::memcpy(dv + 4, d + (n - 4), 4 * sizeof(uint16_t));
+    Window8 out;
+    opWindow(out, sv, dv, op);
+    uint16_t both[8];
+    std::memcpy(both, &out, sizeof out);
+    std::memcpy(d, both, 4 * sizeof(uint16_t));
+    std::memcpy(d + (n - 4), both + 4, 4 * sizeof(uint16_t));
 }
 
 // A run of at least 16 pixels: whole windows from the start and one last
@@ -305,7 +321,7 @@ GFX_INLINE void runLoop(uint16_t* d, int32_t xStep, const uint16_t* s, int n, co
     } else if (n >= 8) {
         windowEnds<Window8>(d, s, n, op);
     } else {
-        windowEnds<Window4>(d, s, n, op);
+        pairedEnds(d, s, n, op);
     }
 }
 

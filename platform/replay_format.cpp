@@ -126,9 +126,10 @@ bool unhex(const std::string& text, std::string* out) {
 }
 
 // A save's bytes, or "-" when there was no such file.
+// "-": no file; otherwise the file's bytes in hex, none for an empty file.
 bool saveBytes(const std::string& value, bool* present, std::string* out) {
     *present = value != "-";
-    return !*present || (!value.empty() && unhex(value, out));
+    return !*present || unhex(value, out);
 }
 
 std::string digestText(uint64_t digest) {

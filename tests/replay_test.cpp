@@ -154,6 +154,10 @@ TEST(ReplayWriterSaves, EachBeginWritesItsOwnSaves) {
         {"no career", false, "", true, "[a]\nx=2\n"},
         {"no settings", true, bytes, false, ""},
         {"back to the first", true, bytes, true, "[a]\nx=1\n"},
+        // Files that are there but hold nothing stay there, empty.
+        {"empty career", true, "", true, "[a]\nx=1\n"},
+        {"empty settings", true, bytes, true, ""},
+        {"both empty", true, "", true, ""},
     };
     ReplayWriter writer;
     for (const Saves& s : rounds) {

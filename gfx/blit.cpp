@@ -164,16 +164,9 @@ GFX_VECTOR_CLONES int drawRuns(const Surface& dst, const Span& span, const KeyRu
     return 1;
 }
 
-// Half through: per field the floor of the mean, (s & d) + ((s ^ d) >> 1)
-// with each field's low bit kept out of the shift; 565 green keeps five bits
-// as the general blend does. Equal to blendPercentT with p = 50.
+// Half through: blendPercentT at p = 50, as the field mean.
 template <int L> struct HalfBlend {
-    template <class T> void mix(T& d, const T& s) const {
-        constexpr uint16_t fields = L == gfx::Layout565 ? 0xFFFF : 0x7FFF;
-        constexpr uint16_t low = L == gfx::Layout565 ? 0x0821 : 0x0421;
-        constexpr uint16_t kept = L == gfx::Layout565 ? 0xFFDF : 0x7FFF;
-        d = static_cast<T>(((s & d & fields) + (((s ^ d) & (fields & ~low)) >> 1)) & kept);
-    }
+    template <class T> void mix(T& d, const T& s) const { gfx::blendHalfInto<L>(d, s); }
     uint16_t operator()(uint16_t s, uint16_t d) const {
         mix(d, s);
         return d;

@@ -91,14 +91,20 @@ template <int L> inline uint16_t blendPercentT(uint16_t s, uint16_t d, uint16_t 
 // floor((s6 + d6) / 4) * 2. That is the carry-free average (s & d) +
 // ((s ^ d) >> 1) with the bits that would shift into the next field masked
 // off, and 565 green's low bit cleared: five operations instead of thirty.
-template <int L> inline uint16_t blendHalfT(uint16_t s, uint16_t d) {
+// d = the mean of s and d; T: one pixel, or a vector of them (the keyed
+// blends' windows).
+template <int L, class T> inline void blendHalfInto(T& d, const T& s) {
     if (L == LayoutNone) {
-        return 0;
+        d = T{};
+    } else if (L == Layout565) {
+        d = static_cast<T>(((s & d) + (((s ^ d) & 0xF7DE) >> 1)) & 0xFFDF);
+    } else {
+        d = static_cast<T>((s & d & 0x7FFF) + (((s ^ d) & 0x7BDE) >> 1));
     }
-    if (L == Layout565) {
-        return static_cast<uint16_t>(((s & d) + (((s ^ d) & 0xF7DE) >> 1)) & 0xFFDF);
-    }
-    return static_cast<uint16_t>((s & d & 0x7FFF) + (((s ^ d) & 0x7BDE) >> 1));
+}
+template <int L> inline uint16_t blendHalfT(uint16_t s, uint16_t d) {
+    blendHalfInto<L>(d, s);
+    return d;
 }
 
 // floor(x / 2040) for every 16-bit x, as a multiply-high and a shift (32897

@@ -129,17 +129,24 @@ struct StraightRows {
     int32_t count;
     int32_t lastRow;
 
+    // The fields in locals: the stores through `to` may alias this struct,
+    // which would reload them on every row.
     template <class Put> void each(const Put& put) const {
-        int32_t inside = count;
-        while (inside > 0 && rows[inside - 1] > lastRow) {
+        const intptr_t step = stride;
+        const uint16_t* const from = source;
+        const intptr_t w = width;
+        const uint8_t* const index = rows;
+        const int32_t n = count;
+        int32_t inside = n;
+        while (inside > 0 && index[inside - 1] > lastRow) {
             --inside;
         }
         uint16_t* to = d;
-        for (int32_t i = 0; i < inside; ++i, to += stride) {
-            put(to, source + rows[i] * width);
+        for (int32_t i = 0; i < inside; ++i, to += step) {
+            put(to, from + index[i] * w);
         }
-        const uint16_t* last = source + static_cast<intptr_t>(lastRow) * width;
-        for (int32_t i = inside; i < count; ++i, to += stride) {
+        const uint16_t* last = from + static_cast<intptr_t>(lastRow) * w;
+        for (int32_t i = inside; i < n; ++i, to += step) {
             put(to, last);
         }
     }
@@ -236,12 +243,9 @@ int stripCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int
 // Walls pass a row of ones, so the columns up to the first other entry are a
 // straight run: each row copies its visible part of that run in one go.
 template <class Op>
-GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, const Image* img,
-                                  int n, int shift, const int16_t* steps, int stored,
-                                  const Op& op) {
-    if (!gfx::drawable(dst) || !gfx::usable(img) || srcX < 1 || h < 1 || dst.bitsPerPixel != 16) {
-        return 0;
-    }
+__attribute__((noinline)) int anySlantedCore(Surface& dst, int x, int y, int srcX, int h,
+                                             const Image* img, int n, int shift,
+                                             const int16_t* steps, int stored, const Op& op) {
     RowWalk walk;
     int32_t rows = stripRows(y, h, &walk);
     if (n <= 0 || rows <= 0) {
@@ -334,6 +338,87 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
     return 1;
 }
 
+// The rows of a strip that leans one column a row, row i starting at column
+// left + i * shift: [first, end) reach into the clip width, [inFirst,
+// inEnd) of them lie wholly inside it, the others cross one of its sides.
+struct LeanRows {
+    int64_t first, inFirst, inEnd, end;
+};
+
+GFX_INLINE LeanRows leanRows(int64_t left, int64_t n, int32_t shift, int64_t clip, int64_t rows) {
+    LeanRows r;
+    if (shift > 0) {
+        r = LeanRows{1 - n - left, -left, clip - n - left + 1, clip - left};
+    } else {
+        r = LeanRows{left - clip + 1, left + n - clip, left + 1, left + n};
+    }
+    r.first = std::clamp<int64_t>(r.first, 0, rows);
+    r.end = std::clamp<int64_t>(r.end, r.first, rows);
+    r.inFirst = std::clamp<int64_t>(r.inFirst, r.first, r.end);
+    r.inEnd = std::clamp<int64_t>(r.inEnd, r.inFirst, r.end);
+    return r;
+}
+
+// The wall strips: columns one to one and inside the image, rows from a
+// walk table, leaning one column a row. Everything is worked out in
+// registers up front; any other strip takes anySlantedCore.
+template <class Op>
+GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, const Image* img,
+                                  int n, int shift, const int16_t* steps, int stored,
+                                  const Op& op) {
+    if (!gfx::drawable(dst) || !gfx::usable(img) || srcX < 1 || h < 1 || dst.bitsPerPixel != 16) {
+        return 0;
+    }
+    if (n <= 0) {
+        return 0;
+    }
+    const int32_t width = img->width;
+    const uint8_t* const table =
+        steps == nullptr && (shift == 1 || shift == -1) && static_cast<int64_t>(srcX) + n <= width
+            ? gfx::walkTable(h)
+            : nullptr;
+    if (table == nullptr) {
+        return anySlantedCore(dst, x, y, srcX, h, img, n, shift, steps, stored, op);
+    }
+    const int64_t top = y > 0 ? y : 0;
+    int64_t rows = static_cast<int64_t>(h) + (y < 0 ? y : 0);
+    rows = std::min({rows, clipHeight - top, spriteBottom - top});
+    if (rows <= 0) {
+        return 0;
+    }
+    const LeanRows lean = leanRows(x, n, shift, clipWidth, rows);
+    const int64_t clip = clipWidth;
+    const int32_t xStep = dst.xStep;
+    const int32_t yStep = dst.yStep;
+    const uint16_t* const pixels = img->pixels + srcX;
+    const int32_t lastRow = img->height - 1;
+    const uint8_t* const walk = table + (y < 0 ? -static_cast<int64_t>(y) : 0);
+    uint16_t* const firstRow = gfx::pixelAt(dst, 0, static_cast<int32_t>(top));
+    // Rows across a side: at most n - 1 of them at each.
+    auto sideRows = [&](int64_t from, int64_t to) {
+        for (int64_t i = from; i < to; ++i) {
+            const int64_t rowLeft = x + i * shift;
+            const int64_t first = rowLeft < 0 ? -rowLeft : 0;
+            const int64_t end = clip - rowLeft < n ? clip - rowLeft : n;
+            const uint16_t* source =
+                pixels + static_cast<intptr_t>(std::min<int32_t>(walk[i], lastRow)) * width;
+            gfx::runLoop(firstRow + i * yStep + (rowLeft + first) * xStep, xStep, source + first,
+                         static_cast<int>(end - first), op);
+        }
+    };
+    sideRows(lean.first, lean.inFirst);
+    if (lean.inFirst < lean.inEnd) {
+        const int64_t i = lean.inFirst;
+        uint16_t* d = firstRow + i * yStep + (x + i * shift) * xStep;
+        const intptr_t stride = yStep + static_cast<intptr_t>(shift) * xStep;
+        straightRows(StraightRows{d, stride, pixels, width, walk + i,
+                                  static_cast<int32_t>(lean.inEnd - i), lastRow},
+                     n, xStep, op);
+    }
+    sideRows(lean.inEnd, lean.end);
+    return 1;
+}
+
 } // namespace
 
 int blitScaledStrip(Surface& dst, int x, int y, int srcX, int h, const Image* img, uint16_t key,
@@ -353,7 +438,10 @@ int blitSlantedStrip(Surface& dst, int x, int y, int srcX, int h, const Image* i
     if (stepRow < 0 || stepRow > 199 || stepStart < 0 || stepStart > 199) {
         return 0;
     }
-    const int16_t* steps = stepTable100[stepRow] + stepStart;
+    // Row 100 from its start is one to one through its first 100 entries:
+    // strips of up to 101 columns walk no table.
+    const bool oneToOne = stepRow == 100 && stepStart == 0 && n <= 101;
+    const int16_t* steps = oneToOne ? nullptr : stepTable100[stepRow] + stepStart;
     int stored = 200 - stepStart;
     return gfx::withKey(key, [&](auto op) {
         return slantedCore(dst, x, y, srcX, h, img, n, shift, steps, stored, op);

@@ -438,3 +438,67 @@ void shipShadowOurs(benchmark::State& state) {
 
 BENCHMARK(shipOutlineOurs)->Arg(0)->Arg(1);
 BENCHMARK(shipShadowOurs)->Arg(0)->Arg(1);
+
+// --- wall strips as a race frame draws them: 160 slanted strips 3 to 6
+// pixels wide, 20 to 120 rows, leaning one column per row either way, some
+// across the screen's sides; copied (Arg 0) and faded (Arg 1), upright and on
+// the rotated display (Arg 2, 3). No SDL counterpart. ---
+namespace {
+
+struct WallField {
+    Surface surface{DeferGeometry{}};
+    std::vector<uint16_t> store;
+    int64_t pixels = 0; // drawn per pass, clipped ones included
+
+    struct Strip {
+        int x, y, h, n, shift, srcX;
+    };
+    std::vector<Strip> strips;
+
+    explicit WallField(bool rotated) {
+        scene();
+        DisplayProperties upright{240, 320, 2, 480, 16, 0x80};
+        DisplayProperties turned{240, 320, -640, 2, 16, 0x80};
+        setDisplayGeometry(surface, rotated ? turned : upright, 0);
+        store.assign(static_cast<size_t>(screenW * screenH), 0x1234);
+        surface.pixels = store.data() + (rotated ? 320 * (screenW - 1) : 0);
+        uint32_t seed = 12345;
+        auto next = [&seed](int range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+        };
+        for (int i = 0; i < 160; ++i) {
+            Strip s{next(300) - 30, 60 + next(80),       20 + next(100),
+                    3 + next(4),    i % 2 == 0 ? 1 : -1, 1 + next(90)};
+            strips.push_back(s);
+            pixels += static_cast<int64_t>(s.h) * s.n;
+        }
+    }
+};
+
+WallField& wallField(bool rotated) {
+    static WallField upright(false), turned(true);
+    return rotated ? turned : upright;
+}
+
+void wallStripsOurs(benchmark::State& state) {
+    WallField& f = wallField(state.range(0) >= 2);
+    const bool faded = state.range(0) % 2 == 1;
+    for (auto _ : state) {
+        for (const WallField::Strip& s : f.strips) {
+            if (faded) {
+                blitSlantedStripBlend(f.surface, s.x, s.y, s.srcX, s.h, scene().sprite, 0xFFFF, s.n,
+                                      s.shift, 40);
+            } else {
+                blitSlantedStrip(f.surface, s.x, s.y, s.srcX, s.h, scene().sprite, 0xFFFF, s.n,
+                                 s.shift, 100, 0);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * f.pixels);
+}
+
+} // namespace
+
+BENCHMARK(wallStripsOurs)->Arg(0)->Arg(1)->Arg(2)->Arg(3);

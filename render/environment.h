@@ -49,9 +49,9 @@ void setRow(SegmentState& g, int y);
 bool rowFollows(const SegmentState& g);
 SegmentState nextRow(const SegmentState& g);
 
-// Ceiling rows the next road row paints over whole are skipped; tests set
-// this to paint them all and compare.
-extern bool paintCoveredCeilings;
+// Ceiling rows the next road row paints over whole, and rows off screen,
+// are skipped; tests set this to paint them all and compare.
+extern bool paintEveryCeilingRow;
 
 // Whether row `row` of bitmap `number` holds no pixel equal to `key`; false
 // for a row the image does not have.

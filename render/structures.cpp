@@ -12,7 +12,7 @@
 
 namespace render {
 
-bool paintCoveredCeilings = false;
+bool paintEveryCeilingRow = false;
 
 namespace {
 
@@ -155,6 +155,13 @@ bool covers(const CeilingRow& over, const CeilingRow& under, int y) {
     return overLeft <= underLeft && overEnd >= underEnd;
 }
 
+// Whether a scaled row of c on screen row y writes nothing: the row lies
+// outside the scaled blits' rows, or the span wholly beside the clip.
+bool offScreen(const CeilingRow& c, int y) {
+    return y < 0 || y > spriteBottom || c.width <= 0 || static_cast<int64_t>(c.x) + c.width <= 0 ||
+           c.x >= clipWidth;
+}
+
 void paintCeiling(const SegmentState& g, const CeilingRow& c, int y) {
     const Image* img = bitmap(c.image);
     if (c.faded) {
@@ -166,13 +173,21 @@ void paintCeiling(const SegmentState& g, const CeilingRow& c, int y) {
 
 // The next road row paints its ceiling pair one row further down, or on
 // the same rows as the segment widens: a row it covers whole is not painted
-// now.
+// now. Near the camera the pair rises above the screen: with nothing to
+// paint, the next row is not looked at.
 void ceiling(SegmentState& g) {
     const CeilingRow c = ceilingOf(g);
     const CeilingRows rows = ceilingRows(g, c);
+    g.ceilingRow = rows.row;
+    const bool all = paintEveryCeilingRow;
+    const bool newDrawn = rows.newShown && (all || !offScreen(c, rows.newRow));
+    const bool aboveDrawn = all || !offScreen(c, rows.aboveRow);
+    if (!newDrawn && !aboveDrawn) {
+        return;
+    }
     bool newHidden = false;
     bool aboveHidden = false;
-    if (!paintCoveredCeilings && rowFollows(g)) {
+    if (!all && rowFollows(g)) {
         SegmentState next = nextRow(g);
         next.ceilingRow = rows.row;
         const CeilingRow n = ceilingOf(next);
@@ -184,13 +199,12 @@ void ceiling(SegmentState& g) {
         newHidden = hidden(rows.newRow);
         aboveHidden = hidden(rows.aboveRow);
     }
-    if (rows.newShown && !newHidden) {
+    if (newDrawn && !newHidden) {
         paintCeiling(g, c, rows.newRow);
     }
-    if (!aboveHidden) {
+    if (aboveDrawn && !aboveHidden) {
         paintCeiling(g, c, rows.aboveRow);
     }
-    g.ceilingRow = rows.row;
 }
 
 void linedPortal(const SegmentState& g) {

@@ -337,10 +337,11 @@ TEST_F(RenderSegment, Zone528WallsRiseFromRowsBelowTheView) {
 }
 
 // A ceiling row is left out only where the next road row paints over every
-// pixel of it. Tunnels and gates of each kind, on segments that widen,
-// narrow, slide off the side and reach below the view, with ceiling rows
-// that hold a key pixel and faded ones: painted both ways, the frames match.
-TEST_F(RenderSegment, CoveredCeilingRowsLeaveTheFrameAsPaintingThemAll) {
+// pixel of it, or where it lies off screen. Tunnels and gates of each kind,
+// on segments that widen, narrow, slide off either side, reach below the
+// view and rise above it, with ceiling rows that hold a key pixel and faded
+// ones: painted both ways, the frames match.
+TEST_F(RenderSegment, SkippedCeilingRowsLeaveTheFrameAsPaintingThemAll) {
     struct Env {
         const char* what;
         int env, style, s;
@@ -362,6 +363,9 @@ TEST_F(RenderSegment, CoveredCeilingRowsLeaveTheFrameAsPaintingThemAll) {
         {"left edge moving in, right out", 104, 150, 100, 175, 200, 150},
         {"sliding off the left", -300, 120, -20, 200, 60, 30},
         {"below the view", -900, 240, 40, 420, 1100, 200},
+        {"rising above the view", -700, 150, 60, 330, 900, 170},
+        {"leaving past the left edge", -100, 140, -40, 220, -40, 20},
+        {"leaving past the right edge", 260, 140, 220, 220, 320, 280},
         {"one row", 100, 150, 100, 151, 140, 140},
     };
     // Every pixel names its source position; some rows hold one key pixel.
@@ -385,7 +389,7 @@ TEST_F(RenderSegment, CoveredCeilingRowsLeaveTheFrameAsPaintingThemAll) {
             for (const Shape& sh : shapes) {
                 std::vector<uint16_t> frames[2];
                 for (int all = 0; all < 2; ++all) {
-                    render::paintCoveredCeilings = all == 1;
+                    render::paintEveryCeilingRow = all == 1;
                     fill(rendertest::backdropColour);
                     renderSegment(sh.nearLeftX, sh.farRow, sh.farLeftX, sh.nearRow, sh.nearRightX,
                                   sh.farRightX, e.s);
@@ -395,7 +399,7 @@ TEST_F(RenderSegment, CoveredCeilingRowsLeaveTheFrameAsPaintingThemAll) {
                         }
                     }
                 }
-                render::paintCoveredCeilings = false;
+                render::paintEveryCeilingRow = false;
                 const auto diff =
                     std::mismatch(frames[0].begin(), frames[0].end(), frames[1].begin());
                 const long first = diff.first - frames[0].begin();

@@ -10,6 +10,14 @@ struct Image;
 
 namespace render {
 
+// What structuresOnRow paints on each row of a segment.
+enum class RowStructure { None, LinedTunnel, CutTunnel };
+
+// Whether each position of a wall layer is a whole multiple of f.
+struct LayerTerms {
+    bool top, height, left, right;
+};
+
 // Everything a segment's painting steps share.
 struct SegmentState {
     const EnvironmentLook* look;
@@ -39,15 +47,34 @@ struct SegmentState {
     // strip image.
     bool layerOn[maxWallLayers];
     const Image* layerImage[maxWallLayers];
+    LayerTerms layerWhole[maxWallLayers];
     const Image* tunnelWallImage; // strip image of the tunnel walls
+    RowStructure rowStructure;
+    bool gate; // Scifloor's gate segment
+    // Fixed for the segment: the road image and what its variant adds to the
+    // source row; the verges, where painted, and their images.
+    const Image* roadImage;
+    int roadRowOffset;
+    bool verges, raisedVerges;
+    const Image* vergeImage;
+    const Image* raisedVergeImage;
+};
+
+// The values of a road row that the shape of a structure follows.
+struct RowShape {
+    int y;
+    float l;
+    int w;
+    float f;
+    int v;
 };
 
 // Row y's values from the edges in l and r, as the segment renderer steps
 // down. The row after the current one follows unless the segment ends;
-// nextRow gives its values without painting anything.
+// shapeAhead gives its shape without stepping to it.
 void setRow(SegmentState& g, int y);
 bool rowFollows(const SegmentState& g);
-SegmentState nextRow(const SegmentState& g);
+RowShape shapeAhead(const SegmentState& g);
 
 // Ceiling rows the next road row paints over whole, and rows off screen,
 // are skipped; tests set this to paint them all and compare.

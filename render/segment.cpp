@@ -25,6 +25,31 @@ bool isTunnel(const SegmentState& g, int s) {
     return g.look->tunnelStyle >= 0 && styleAt(s) == g.look->tunnelStyle;
 }
 
+namespace {
+
+// The size unit of a row w wide; Zone 528's shrinks its running measure on
+// the rows of the view.
+float sizeUnit(const SegmentState& g, int w, bool painted, float& measure) {
+    if (g.look->sizeUnit == SizeUnit::AlongSegment) {
+        // The walls below the view keep the last one.
+        if (painted) {
+            measure -= g.measureStep;
+        }
+        return static_cast<float>(0.2 * static_cast<double>(measure));
+    }
+    if (g.look->sizeUnit == SizeUnit::PlusHalf) {
+        return static_cast<float>(static_cast<double>(w) * 0.19 + 0.5);
+    }
+    return static_cast<float>(static_cast<double>(w) * 0.19);
+}
+
+int textureColumn(const SegmentState& g, int y) {
+    const int k = y - g.farRow;
+    return rowTextureTable[g.textureRow][k < g.textureRow ? k : g.textureRow - 1];
+}
+
+} // namespace
+
 void setRow(SegmentState& g, int y) {
     g.y = y;
     g.sy = y - g.rowOffset;
@@ -38,20 +63,8 @@ void setRow(SegmentState& g, int y) {
     g.sL = along ? static_cast<int>(g.l) - static_cast<int>(g.lNext) : g.absL;
     g.sR = along ? static_cast<int>(g.rNext) - static_cast<int>(g.r) : absR;
     g.w = static_cast<int>(g.r - g.l);
-    if (along) {
-        // Its size unit shrinks only on the rows of the view; the walls
-        // below it keep the last one.
-        if (g.painted) {
-            g.measure -= g.measureStep;
-        }
-        g.f = static_cast<float>(0.2 * static_cast<double>(g.measure));
-    } else if (g.look->sizeUnit == SizeUnit::PlusHalf) {
-        g.f = static_cast<float>(static_cast<double>(g.w) * 0.19 + 0.5);
-    } else {
-        g.f = static_cast<float>(static_cast<double>(g.w) * 0.19);
-    }
-    const int k = y - g.farRow;
-    g.v = rowTextureTable[g.textureRow][k < g.textureRow ? k : g.textureRow - 1];
+    g.f = sizeUnit(g, g.w, g.painted, g.measure);
+    g.v = textureColumn(g, y);
 }
 
 // The nearest segment stops below the view once both edges have left the
@@ -64,12 +77,12 @@ bool rowFollows(const SegmentState& g) {
              g.rNext + 1.0f > static_cast<float>(layout.screenWidth));
 }
 
-SegmentState nextRow(const SegmentState& g) {
-    SegmentState next = g;
-    next.l = g.lNext;
-    next.r = g.rNext;
-    setRow(next, g.y + 1);
-    return next;
+RowShape shapeAhead(const SegmentState& g) {
+    const int y = g.y + 1;
+    const int w = static_cast<int>(g.rNext - g.lNext);
+    float measure = g.measure;
+    const float f = sizeUnit(g, w, y - g.rowOffset <= layout.viewBottom, measure);
+    return {y, g.lNext, w, f, textureColumn(g, y)};
 }
 
 namespace {
@@ -80,10 +93,14 @@ int fadeOf(const Fade& fade, int s) {
     return s >= fade.from ? fade.mul * s - fade.sub : 0;
 }
 
+bool isWhole(double k) {
+    return k == static_cast<double>(static_cast<int>(k));
+}
+
 // a + k·f + c, truncated: whole multiples of f in single precision, the
 // others in double.
-int place(float a, Term t, float f) {
-    if (t.k == static_cast<double>(static_cast<int>(t.k))) {
+int place(float a, const Term& t, bool whole, float f) {
+    if (whole) {
         return static_cast<int>((a + static_cast<float>(t.k) * f) + static_cast<float>(t.c));
     }
     return static_cast<int>((static_cast<double>(a) + t.k * static_cast<double>(f)) + t.c);
@@ -116,9 +133,9 @@ int roadVariant(const SegmentState& g) {
 }
 
 void paintRoad(const SegmentState& g) {
-    const Image* road = bitmap(g.look->road);
+    const Image* road = g.roadImage;
     const int x = static_cast<int>(g.l - 1.0f);
-    const int row = g.v + roadVariant(g);
+    const int row = g.v + g.roadRowOffset;
     if (g.faded) {
         blitScaledRowBlend(backBuffer, x, g.sy, g.w + g.look->spanExtra, row, road, noKey, g.fade);
     } else {
@@ -136,13 +153,13 @@ void flatStrip(const SegmentState& g, int x, int y, int w, const Image* img, int
 
 void paintVerges(const SegmentState& g) {
     const float width = static_cast<float>(layout.screenWidth);
-    if (g.look->verge != 0) {
-        const Image* verge = bitmap(g.look->verge);
+    if (g.verges) {
+        const Image* verge = g.vergeImage;
         flatStrip(g, 0, g.sy, static_cast<int>(g.l), verge, static_cast<int>(400.0f - g.l));
         flatStrip(g, static_cast<int>(g.r), g.sy, static_cast<int>(width - g.r + 1.0f), verge, 0);
     }
-    if (g.look->raisedVerge != 0 && (g.style == 0 || g.style == 2)) {
-        const Image* ground = bitmap(g.look->raisedVerge);
+    if (g.raisedVerges) {
+        const Image* ground = g.raisedVergeImage;
         const double half = 0.5 * static_cast<double>(g.f);
         const int y = static_cast<int>(static_cast<double>(g.sy) - half + 1.0);
         blit(backBuffer, 0, y, static_cast<int>(static_cast<double>(g.l) - half), 1, ground,
@@ -171,15 +188,19 @@ bool layerApplies(const SegmentState& g, const WallLayer& layer) {
     return false;
 }
 
-void wallStrip(const SegmentState& g, const WallLayer& layer, const Image* img, int x, int n,
-               int shift) {
-    const int top = place(static_cast<float>(g.sy), layer.top, g.f);
-    const int height = place(0.0f, layer.height, g.f);
-    const int column = g.v + (g.parity == 1 && !g.marked ? layer.oddColumn : 0);
+// One layer's strip rows on the current road row, the same on both sides.
+struct WallRows {
+    int top, height, column;
+    const Image* img;
+};
+
+void wallStrip(const SegmentState& g, const WallRows& rows, int x, int n, int shift) {
     if (g.sideFaded) {
-        blitSlantedStripBlend(backBuffer, x, top, column, height, img, noKey, n, shift, g.sideFade);
+        blitSlantedStripBlend(backBuffer, x, rows.top, rows.column, rows.height, rows.img, noKey, n,
+                              shift, g.sideFade);
     } else {
-        blitSlantedStrip(backBuffer, x, top, column, height, img, noKey, n, shift, 100, 0);
+        blitSlantedStrip(backBuffer, x, rows.top, rows.column, rows.height, rows.img, noKey, n,
+                         shift, 100, 0);
     }
 }
 
@@ -194,13 +215,20 @@ void paintWalls(const SegmentState& g) {
             (layer.test == LayerTest::Barrier ? g.l > static_cast<float>(-g.sL - 3) : g.l > 0.0f);
         const bool rightShown =
             layer.test == LayerTest::None || g.r + 1.0f < static_cast<float>(layout.screenWidth);
+        if (!leftShown && !rightShown) {
+            continue;
+        }
+        const LayerTerms& whole = g.layerWhole[i];
+        const WallRows rows = {place(static_cast<float>(g.sy), layer.top, whole.top, g.f),
+                               place(0.0f, layer.height, whole.height, g.f),
+                               g.v + (g.parity == 1 && !g.marked ? layer.oddColumn : 0),
+                               g.layerImage[i]};
         if (leftShown) {
-            wallStrip(g, layer, g.layerImage[i],
-                      place(g.l - static_cast<float>(g.sL), layer.left, g.f), g.sL + layer.margin,
-                      layer.shift);
+            wallStrip(g, rows, place(g.l - static_cast<float>(g.sL), layer.left, whole.left, g.f),
+                      g.sL + layer.margin, layer.shift);
         }
         if (rightShown) {
-            wallStrip(g, layer, g.layerImage[i], place(g.r, layer.right, g.f), g.sR + layer.margin,
+            wallStrip(g, rows, place(g.r, layer.right, whole.right, g.f), g.sR + layer.margin,
                       -layer.shift);
         }
     }
@@ -315,9 +343,18 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
     g.r = static_cast<float>(farRightX);
     const int layers = std::clamp(g.look->layerCount, 0, maxWallLayers);
     for (int i = 0; i < layers; ++i) {
-        g.layerOn[i] = layerApplies(g, g.look->layers[i]);
-        g.layerImage[i] = g.layerOn[i] ? stripImage(g.look->layers[i].image) : nullptr;
+        const WallLayer& layer = g.look->layers[i];
+        g.layerOn[i] = layerApplies(g, layer);
+        g.layerImage[i] = g.layerOn[i] ? stripImage(layer.image) : nullptr;
+        g.layerWhole[i] = {isWhole(layer.top.k), isWhole(layer.height.k), isWhole(layer.left.k),
+                           isWhole(layer.right.k)};
     }
+    g.roadImage = bitmap(g.look->road);
+    g.roadRowOffset = roadVariant(g);
+    g.verges = g.look->verge != 0;
+    g.vergeImage = bitmap(g.look->verge);
+    g.raisedVerges = g.look->raisedVerge != 0 && (g.style == 0 || g.style == 2);
+    g.raisedVergeImage = bitmap(g.look->raisedVerge);
 
     structuresBefore(g);
     for (int y = farRow; y < nearRow; ++y) {
@@ -332,7 +369,9 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
         // Walls, barriers and tunnel parts rise above their row, so rows
         // below the view still show them; the blitters clip the rest.
         paintWalls(g);
-        structuresOnRow(g);
+        if (g.rowStructure != RowStructure::None) {
+            structuresOnRow(g);
+        }
         if (g.painted || !along) {
             captureObjects(g);
         }

@@ -78,32 +78,32 @@ struct CeilingRow {
     bool lower; // Salthiem paints its pair one row lower
 };
 
-CeilingRow linedCeiling(const SegmentState& g) {
-    const float f = g.f;
-    const float w = static_cast<float>(g.w);
-    const int x = tr((g.l - f) - 1.0f);
+CeilingRow linedCeiling(const SegmentState& g, const RowShape& row) {
+    const float f = row.f;
+    const float w = static_cast<float>(row.w);
+    const int x = tr((row.l - f) - 1.0f);
     float extra = 1.0f;
     if (zone(g)) {
         extra = g.faded ? 2.0f : 4.0f;
     }
     const int width = tr((w + 2.0f * f) + extra);
-    if (isGate(g)) {
-        return {x, width, g.v + 1, g.look->tunnelWall, colourKey, g.faded != 0, false};
+    if (g.gate) {
+        return {x, width, row.v + 1, g.look->tunnelWall, colourKey, g.faded != 0, false};
     }
     return {x,
             width,
-            g.v * g.parity + 1,
+            row.v * g.parity + 1,
             g.look->ceiling,
             g.look->ceilingKeyed ? colourKey : noKey,
             g.faded != 0,
             false};
 }
 
-CeilingRow cutCeiling(const SegmentState& g) {
-    const double f = g.f;
-    const int source = g.look->ceilingParity ? g.v * g.parity + 1 : g.v + 1;
-    return {tr(g.l - 0.5 * f),
-            tr((static_cast<float>(g.w) + g.f) + 1.0f),
+CeilingRow cutCeiling(const SegmentState& g, const RowShape& row) {
+    const double f = row.f;
+    const int source = g.look->ceilingParity ? row.v * g.parity + 1 : row.v + 1;
+    return {tr(row.l - 0.5 * f),
+            tr((static_cast<float>(row.w) + row.f) + 1.0f),
             source,
             g.look->ceiling,
             noKey,
@@ -111,8 +111,8 @@ CeilingRow cutCeiling(const SegmentState& g) {
             g.look->ceilingLower};
 }
 
-CeilingRow ceilingOf(const SegmentState& g) {
-    return g.look->tunnel == Tunnel::Cut ? cutCeiling(g) : linedCeiling(g);
+CeilingRow ceilingOf(const SegmentState& g, const RowShape& row) {
+    return g.look->tunnel == Tunnel::Cut ? cutCeiling(g, row) : linedCeiling(g, row);
 }
 
 // The screen rows a road row paints its ceiling on: the new one when the
@@ -123,11 +123,12 @@ struct CeilingRows {
     int newRow, aboveRow;
 };
 
-CeilingRows ceilingRows(const SegmentState& g, const CeilingRow& c) {
-    const double exact = (static_cast<double>(static_cast<float>(g.y) - 2.0f * g.f) + 1.5) -
+CeilingRows ceilingRows(const SegmentState& g, const RowShape& shape, const CeilingRow& c,
+                        double lastRow) {
+    const double exact = (static_cast<double>(static_cast<float>(shape.y) - 2.0f * shape.f) + 1.5) -
                          static_cast<double>(g.rowOffset);
     const int row = tr(exact);
-    return {row, exact != g.ceilingRow, c.lower ? row + 1 : row, c.lower ? row : row - 1};
+    return {row, exact != lastRow, c.lower ? row + 1 : row, c.lower ? row : row - 1};
 }
 
 // Whether `over`, painted on screen row y, writes an opaque pixel on every
@@ -176,8 +177,9 @@ void paintCeiling(const SegmentState& g, const CeilingRow& c, int y) {
 // now. Near the camera the pair rises above the screen: with nothing to
 // paint, the next row is not looked at.
 void ceiling(SegmentState& g) {
-    const CeilingRow c = ceilingOf(g);
-    const CeilingRows rows = ceilingRows(g, c);
+    const RowShape here = {g.y, g.l, g.w, g.f, g.v};
+    const CeilingRow c = ceilingOf(g, here);
+    const CeilingRows rows = ceilingRows(g, here, c, g.ceilingRow);
     g.ceilingRow = rows.row;
     const bool all = paintEveryCeilingRow;
     const bool newDrawn = rows.newShown && (all || !offScreen(c, rows.newRow));
@@ -188,10 +190,9 @@ void ceiling(SegmentState& g) {
     bool newHidden = false;
     bool aboveHidden = false;
     if (!all && rowFollows(g)) {
-        SegmentState next = nextRow(g);
-        next.ceilingRow = rows.row;
-        const CeilingRow n = ceilingOf(next);
-        const CeilingRows nextRows = ceilingRows(next, n);
+        const RowShape ahead = shapeAhead(g);
+        const CeilingRow n = ceilingOf(g, ahead);
+        const CeilingRows nextRows = ceilingRows(g, ahead, n, rows.row);
         const auto hidden = [&](int y) {
             return (nextRows.newShown && nextRows.newRow == y && covers(n, c, y)) ||
                    (nextRows.aboveRow == y && covers(n, c, y));
@@ -369,8 +370,16 @@ void pillars(const SegmentState& g) {
 } // namespace
 
 void structuresBefore(SegmentState& g) {
+    g.gate = isGate(g);
+    g.rowStructure = RowStructure::None;
     if (g.look->tunnel != Tunnel::None) {
         g.tunnelWallImage = stripImage(g.look->tunnelWall);
+        const bool tunnel = isTunnel(g, g.s);
+        if (g.look->tunnel == Tunnel::Cut && tunnel) {
+            g.rowStructure = RowStructure::CutTunnel;
+        } else if (g.look->tunnel == Tunnel::Lined && (g.gate || tunnel)) {
+            g.rowStructure = RowStructure::LinedTunnel;
+        }
     }
     if (g.look->tunnel != Tunnel::None && g.s == 17 && isTunnel(g, 17)) {
         farOverlay(g);
@@ -381,16 +390,16 @@ void structuresBefore(SegmentState& g) {
 }
 
 void structuresOnRow(SegmentState& g) {
-    if (g.look->tunnel == Tunnel::Cut) {
-        if (isTunnel(g, g.s)) {
-            cutRow(g);
-        }
-        return;
-    }
-    const bool gate = isGate(g);
-    if (g.look->tunnel == Tunnel::Lined && (gate || isTunnel(g, g.s))) {
+    switch (g.rowStructure) {
+    case RowStructure::CutTunnel:
+        cutRow(g);
+        break;
+    case RowStructure::LinedTunnel:
         linedWalls(g);
         ceiling(g);
+        break;
+    case RowStructure::None:
+        break;
     }
 }
 
@@ -407,7 +416,7 @@ void structuresAfter(SegmentState& g) {
     }
     if (g.look->tunnel == Tunnel::Lined) {
         const int m = (g.s + race.playerDistance) % 8;
-        const bool gatePortal = isGate(g) && g.s >= 1 && (m == 0 || styleAt(g.s - 1) != 0);
+        const bool gatePortal = g.gate && g.s >= 1 && (m == 0 || styleAt(g.s - 1) != 0);
         if (mouth || gatePortal) {
             linedPortal(g);
         }

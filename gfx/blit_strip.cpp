@@ -7,6 +7,11 @@
 
 #include "gfx/pixel.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <emmintrin.h>
+#define GFX_STRIP_BLEND_WINDOWS 1
+#endif
+
 namespace {
 
 // Source rows of a strip: a vertical walk that starts stepping, read from
@@ -130,7 +135,28 @@ struct StraightRows {
     int32_t lastRow;
 
     // The fields in locals: the stores through `to` may alias this struct,
-    // which would reload them on every row.
+    // which would reload them on every row. Rows two at a time (putTwo)
+    // where both read inside the image, the others one by one.
+    template <class Put, class PutTwo> void eachPaired(const Put& put, const PutTwo& putTwo) const {
+        const intptr_t step = stride;
+        const uint16_t* const from = source;
+        const intptr_t w = width;
+        const uint8_t* const index = rows;
+        const int32_t n = count;
+        int32_t inside = n;
+        while (inside > 0 && index[inside - 1] > lastRow) {
+            --inside;
+        }
+        uint16_t* to = d;
+        int32_t i = 0;
+        for (; i + 1 < inside; i += 2, to += 2 * step) {
+            putTwo(to, from + index[i] * w, to + step, from + index[i + 1] * w);
+        }
+        const uint16_t* last = from + static_cast<intptr_t>(lastRow) * w;
+        for (; i < n; ++i, to += step) {
+            put(to, i < inside ? from + index[i] * w : last);
+        }
+    }
     template <class Put> void each(const Put& put) const {
         const intptr_t step = stride;
         const uint16_t* const from = source;
@@ -185,6 +211,95 @@ template <class Op> void straightRows(const StraightRows& r, int n, int32_t xSte
         }
     }
     r.each([&](uint16_t* d, const uint16_t* s) { gfx::runLoop(d, xStep, s, n, op); });
+}
+
+#if GFX_STRIP_BLEND_WINDOWS
+// blendPercentT on eight pixels at once: the same 16-bit field sums and
+// multiply-high divisions, lane by lane.
+template <int L> GFX_INLINE __m128i blendEight(__m128i s, __m128i d, __m128i sp, __m128i dp) {
+    constexpr int redShift = L == gfx::Layout565 ? 11 : 10;
+    constexpr int greenShift = L == gfx::Layout565 ? 6 : 5;
+    const __m128i field = _mm_set1_epi16(31);
+    const __m128i greenField = _mm_set1_epi16(L == gfx::Layout565 ? 63 : 31);
+    const __m128i scale = _mm_set1_epi16(5243);
+    auto mix = [&](__m128i a, __m128i b) {
+        return _mm_add_epi16(_mm_mullo_epi16(a, sp), _mm_mullo_epi16(b, dp));
+    };
+    __m128i r = mix(_mm_and_si128(_mm_srli_epi16(s, redShift), field),
+                    _mm_and_si128(_mm_srli_epi16(d, redShift), field));
+    __m128i g = mix(_mm_and_si128(_mm_srli_epi16(s, 5), greenField),
+                    _mm_and_si128(_mm_srli_epi16(d, 5), greenField));
+    __m128i b = mix(_mm_and_si128(s, field), _mm_and_si128(d, field));
+    r = _mm_srli_epi16(_mm_mulhi_epu16(r, scale), 3);
+    g = _mm_srli_epi16(_mm_mulhi_epu16(g, scale), L == gfx::Layout565 ? 4 : 3);
+    b = _mm_srli_epi16(_mm_mulhi_epu16(b, scale), 3);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, redShift), _mm_slli_epi16(g, greenShift)),
+                        b);
+}
+
+inline __m128i loadFour(const uint16_t* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+inline void storeFour(uint16_t* p, __m128i v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+}
+inline __m128i loadTwo(const uint16_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return _mm_cvtsi32_si128(v);
+}
+inline void storeTwo(uint16_t* p, __m128i v) {
+    int32_t lane = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &lane, sizeof lane);
+}
+
+// Faded wall rows of 2 to 8 pixels in one vector each, no scalar loop: a
+// row of 5 to 8 as its first and its last four pixels, rows of 2 to 4 two at
+// a time, each as its first and its last two. The overlapping parts get the
+// same values twice; everything is loaded before anything is stored.
+template <int L> void blendedRows(const StraightRows& r, int n, const gfx::Blend<L>& op) {
+    const __m128i sp = _mm_set1_epi16(static_cast<int16_t>(op.sp));
+    const __m128i dp = _mm_set1_epi16(static_cast<int16_t>(op.dp));
+    if (n > 4) {
+        r.each([&](uint16_t* d, const uint16_t* s) {
+            __m128i sv = _mm_unpacklo_epi64(loadFour(s), loadFour(s + n - 4));
+            __m128i dv = _mm_unpacklo_epi64(loadFour(d), loadFour(d + n - 4));
+            __m128i out = blendEight<L>(sv, dv, sp, dp);
+            storeFour(d, out);
+            storeFour(d + n - 4, _mm_unpackhi_epi64(out, out));
+        });
+        return;
+    }
+    auto ends = [n](const uint16_t* p) {
+        return _mm_unpacklo_epi32(loadTwo(p), loadTwo(p + n - 2));
+    };
+    r.eachPaired(
+        [&](uint16_t* d, const uint16_t* s) {
+            __m128i out = blendEight<L>(ends(s), ends(d), sp, dp);
+            storeTwo(d, out);
+            storeTwo(d + n - 2, _mm_srli_si128(out, 4));
+        },
+        [&](uint16_t* d0, const uint16_t* s0, uint16_t* d1, const uint16_t* s1) {
+            __m128i out = blendEight<L>(_mm_unpacklo_epi64(ends(s0), ends(s1)),
+                                        _mm_unpacklo_epi64(ends(d0), ends(d1)), sp, dp);
+            storeTwo(d0, out);
+            storeTwo(d0 + n - 2, _mm_srli_si128(out, 4));
+            storeTwo(d1, _mm_srli_si128(out, 8));
+            storeTwo(d1 + n - 2, _mm_srli_si128(out, 12));
+        });
+}
+#endif
+
+// Blended rows of the upright frames, where they fit the vector forms.
+template <int L>
+void straightRows(const StraightRows& r, int n, int32_t xStep, const gfx::Blend<L>& op) {
+#if GFX_STRIP_BLEND_WINDOWS
+    if (L != gfx::LayoutNone && xStep == 1 && n >= 2 && n <= 8) {
+        blendedRows(r, n, op);
+        return;
+    }
+#endif
+    straightRows<gfx::Blend<L>>(r, n, xStep, op);
 }
 
 template <class Op>

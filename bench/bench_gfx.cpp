@@ -434,10 +434,81 @@ void shipShadowOurs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * f.pixels);
 }
 
+// The player's shadow: one whole 64 x 44 mask, tinted one to one.
+void playerShadowOurs(benchmark::State& state) {
+    ShipField& f = shipField(state.range(0) != 0);
+    for (auto _ : state) {
+        blitTinted(f.surface, 88, 208, 64, 44, f.masks, 20, 20, 20, 64, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 64 * 44);
+}
+
+// The road of roadOurs and a keyed ceiling over it, on the upright (Arg 0)
+// and the rotated display (Arg 1), where a screen row is strided in memory.
+void roadTurnedOurs(benchmark::State& state) {
+    ShipField& f = shipField(state.range(0) != 0);
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        for (int y = 103; y <= 256; ++y) {
+            int w = roadWidth(y);
+            blitScaledRow(f.surface, 120 - w / 2, y, w, 1 + (y * 7) % 99, scene().road, 0xFFFF);
+            pixels += w < 240 ? w : 240;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
+void ceilingTurnedOurs(benchmark::State& state) {
+    ShipField& f = shipField(state.range(0) != 0);
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        for (int y = 20; y <= 100; ++y) {
+            int w = 600 - 5 * y;
+            blitScaledRow(f.surface, 120 - w / 2, y, w, 1 + y % 99, scene().road, 0x1234);
+            pixels += w < 240 ? w : 240;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
+// The race HUD's text: glyphs 5..10 pixels wide, 14 high, tinted one by one.
+void hudTextOurs(benchmark::State& state) {
+    ShipField& f = shipField(state.range(0) != 0);
+    measureRaceFont(scene().font);
+    const char* const lines[] = {"12:34", "POS:3", "07.59", "LAP 2"};
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        pixels = 0;
+        int y = 4;
+        for (const char* line : lines) {
+            int pen = 8;
+            for (const char* c = line; *c != 0; ++c) {
+                const int ch = *c;
+                blitTinted(f.surface, pen, y, glyphWidth[ch], 14, scene().font, 255, 255, 255,
+                           glyphStart[ch], 0);
+                pen += glyphWidth[ch];
+                pixels += 14 * glyphWidth[ch];
+            }
+            y += 20;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
 } // namespace
 
+BENCHMARK(hudTextOurs)->Arg(0)->Arg(1);
+BENCHMARK(roadTurnedOurs)->Arg(0)->Arg(1);
+BENCHMARK(ceilingTurnedOurs)->Arg(0)->Arg(1);
 BENCHMARK(shipOutlineOurs)->Arg(0)->Arg(1);
 BENCHMARK(shipShadowOurs)->Arg(0)->Arg(1);
+BENCHMARK(playerShadowOurs)->Arg(0)->Arg(1);
 
 // --- wall strips as a race frame draws them: 160 slanted strips 3 to 6
 // pixels wide, 20 to 120 rows, leaning one column per row either way, some

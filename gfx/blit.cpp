@@ -1,6 +1,7 @@
 // The one-to-one blitters: plain, keyed, smoothed, tinted and blended copies.
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "gfx/pixel.h"
 
@@ -60,6 +61,145 @@ template <class Op> GFX_VECTOR_CLONES int drawSpan(const Surface& dst, const Spa
         gfx::runLoop(d, dst.xStep, s, span.columns, op);
         d += dst.yStep;
         s += span.srcPitch;
+    }
+    return 1;
+}
+
+// The tint is a few dozen operations a pixel: narrow rows (text glyphs) and
+// rotated spans (whose rows are strided but whose columns are contiguous)
+// still fill whole sixteen-pixel windows.
+using gfx::Window16;
+using gfx::Window8;
+typedef uint64_t Quarters __attribute__((vector_size(32)));
+
+template <class Op> GFX_INLINE void mixInto(Window16& d, const Window16& s, const Op& op) {
+    for (int i = 0; i < 16; ++i) {
+        d[i] = op(s[i], d[i]);
+    }
+}
+
+// Lanes 0..7 from a, 8..15 from b; and back.
+GFX_INLINE void loadHalves(Window16& v, const uint16_t* a, const uint16_t* b) {
+    Window8 low, high;
+    std::memcpy(&low, a, sizeof low);
+    std::memcpy(&high, b, sizeof high);
+    v = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+GFX_INLINE void storeHalves(const Window16& v, uint16_t* a, uint16_t* b) {
+    Window8 low = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+    Window8 high = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+    std::memcpy(a, &low, sizeof low);
+    std::memcpy(b, &high, sizeof high);
+}
+
+// Four lanes each from a, b, c and e; and back.
+GFX_INLINE void loadQuarters(Window16& v, const uint16_t* a, const uint16_t* b, const uint16_t* c,
+                             const uint16_t* e) {
+    uint64_t q[4];
+    std::memcpy(&q[0], a, 8);
+    std::memcpy(&q[1], b, 8);
+    std::memcpy(&q[2], c, 8);
+    std::memcpy(&q[3], e, 8);
+    v = reinterpret_cast<Window16>(Quarters{q[0], q[1], q[2], q[3]});
+}
+GFX_INLINE void storeQuarters(const Window16& v, uint16_t* a, uint16_t* b, uint16_t* c,
+                              uint16_t* e) {
+    Quarters q = reinterpret_cast<Quarters>(v);
+    uint64_t part[4] = {q[0], q[1], q[2], q[3]};
+    std::memcpy(a, &part[0], 8);
+    std::memcpy(b, &part[1], 8);
+    std::memcpy(c, &part[2], 8);
+    std::memcpy(e, &part[3], 8);
+}
+
+// A source column of stride pitch as the lanes of a column of n = 8..16
+// pixels: lanes 0..7 its first eight, 8..15 its last eight.
+template <size_t... I>
+GFX_INLINE void loadColumn(Window16& v, const uint16_t* s, intptr_t pitch, int n,
+                           std::index_sequence<I...>) {
+    v = Window16{
+        s[(I < 8 ? static_cast<intptr_t>(I) : n - 16 + static_cast<intptr_t>(I)) * pitch]...};
+}
+GFX_INLINE void loadColumn(Window16& v, const uint16_t* s, intptr_t pitch, int n) {
+    loadColumn(v, s, pitch, n, std::make_index_sequence<16>{});
+}
+
+// Upright rows of 4..15 pixels: 8..15 as a row's first and last eight,
+// 4..7 as two rows' first and last four. Overlapping lanes get the same
+// values, so the order of the stores does not matter.
+template <class Op>
+GFX_INLINE void narrowRows(uint16_t* d, intptr_t yStep, const uint16_t* s, intptr_t pitch, int n,
+                           int rows, const Op& op) {
+    Window16 sv, dv;
+    int row = 0;
+    if (n >= 8) {
+        for (; row < rows; ++row, d += yStep, s += pitch) {
+            loadHalves(sv, s, s + (n - 8));
+            loadHalves(dv, d, d + (n - 8));
+            mixInto(dv, sv, op);
+            storeHalves(dv, d, d + (n - 8));
+        }
+        return;
+    }
+    for (; row + 2 <= rows; row += 2, d += 2 * yStep, s += 2 * pitch) {
+        uint16_t* e = d + yStep;
+        const uint16_t* t = s + pitch;
+        loadQuarters(sv, s, s + (n - 4), t, t + (n - 4));
+        loadQuarters(dv, d, d + (n - 4), e, e + (n - 4));
+        mixInto(dv, sv, op);
+        storeQuarters(dv, d, d + (n - 4), e, e + (n - 4));
+    }
+    if (row < rows) {
+        gfx::pairedEnds(d, s, n, op);
+    }
+}
+
+// A rotated column of n >= 8 pixels, contiguous on screen, from a source
+// column: whole windows from the top and one last window that ends the
+// column, worked out before the others are stored.
+template <class Op>
+GFX_INLINE void columnWindows(uint16_t* d, const uint16_t* s, intptr_t pitch, int n, const Op& op) {
+    Window16 sv, tail;
+    if (n < 16) {
+        loadColumn(sv, s, pitch, n);
+        loadHalves(tail, d, d + (n - 8));
+        mixInto(tail, sv, op);
+        storeHalves(tail, d, d + (n - 8));
+        return;
+    }
+    loadColumn(sv, s + (n - 16) * pitch, pitch, 16);
+    std::memcpy(&tail, d + (n - 16), sizeof tail);
+    mixInto(tail, sv, op);
+    for (int i = 0; i < n - 16; i += 16) {
+        Window16 dv;
+        loadColumn(sv, s + i * pitch, pitch, 16);
+        std::memcpy(&dv, d + i, sizeof dv);
+        mixInto(dv, sv, op);
+        std::memcpy(d + i, &dv, sizeof dv);
+    }
+    std::memcpy(d + (n - 16), &tail, sizeof tail);
+}
+
+template <int L>
+GFX_VECTOR_CLONES int drawSpan(const Surface& dst, const Span& span, gfx::Tint<L> op) {
+    const intptr_t pitch = span.srcPitch;
+    if (dst.xStep == 1 && span.columns >= 4 && span.columns < 16) {
+        narrowRows(span.dst, dst.yStep, span.src, pitch, span.columns, span.rows, op);
+        return 1;
+    }
+    if (dst.yStep == 1 && span.rows >= 8) {
+        for (int32_t col = 0; col < span.columns; ++col) {
+            columnWindows(span.dst + static_cast<intptr_t>(col) * dst.xStep, span.src + col, pitch,
+                          span.rows, op);
+        }
+        return 1;
+    }
+    uint16_t* d = span.dst;
+    const uint16_t* s = span.src;
+    for (int32_t row = 0; row < span.rows; ++row) {
+        gfx::runLoop(d, dst.xStep, s, span.columns, op);
+        d += dst.yStep;
+        s += pitch;
     }
     return 1;
 }

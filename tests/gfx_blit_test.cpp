@@ -296,45 +296,57 @@ TEST_F(GfxBlit, TintAndBlendPerPixel) {
     }
 }
 
-// Tinted rows of every width up to past two vectors, at the left edge, inside
-// and clipped by the right edge: each pixel of the rectangle is blendTint of
-// its source over what was there, every other pixel of those rows is kept.
-TEST_F(GfxBlit, TintedRowsOfEveryWidth) {
-    TestImage coverage(64, 3, [](int x, int y) { return static_cast<uint16_t>(x * 37 + y * 11); });
-    constexpr int top = 10, rows = 3, sx = 5;
-    for (const char* device : {"240x320", "240x320-rotated"}) {
-        for (int w = 1; w <= 40; ++w) {
-            for (int x : {0, 101, 243 - w}) {
-                Canvas canvas = Canvas::forDevice(device, 0);
-                // The rows around the rectangle hold a pattern; `was` keeps it.
-                std::vector<uint16_t> was;
-                for (int py = top - 1; py <= top + rows; ++py) {
-                    for (int px = 0; px < 240; ++px) {
-                        auto v = static_cast<uint16_t>((px * 2654435761u >> 7) ^ py);
-                        canvas.surface.pixels[static_cast<intptr_t>(px) * canvas.surface.xStep +
-                                              static_cast<intptr_t>(py) * canvas.surface.yStep] = v;
-                        was.push_back(v);
-                    }
-                }
-                ASSERT_EQ(blitTinted(canvas.surface, x, top, w, rows, coverage.get(), 255, 200, 40,
-                                     sx, 0),
-                          1);
-                int wrong = 0;
-                for (int py = top - 1, i = 0; py <= top + rows; ++py) {
-                    for (int px = 0; px < 240; ++px, ++i) {
-                        const bool inside = px >= x && px < x + w && py >= top && py < top + rows;
-                        uint16_t want = was[i];
-                        if (inside) {
-                            const uint16_t s = coverage.store[(py - top) * 64 + sx + px - x];
-                            want = blendTint(canvas.surface, s, was[i], 255, 200, 40);
-                        }
-                        if (canvas.at(px, py) != want && wrong++ < 3) {
-                            ADD_FAILURE() << device << " width " << w << " at " << x << ": pixel ("
-                                          << px << ", " << py << ")";
+// Tinted rectangles of every width up to past two vectors, at the left edge,
+// inside and clipped by the right edge, a few rows (rows one by one, or in
+// pairs and a last one) and a column's worth (a rotated column in windows:
+// 14 the two halves of one, 44 whole ones and a last overlapping one), on
+// 565, rotated 565 and 555 frames: each pixel of the rectangle is blendTint
+// of its source over what was there, every other pixel of those rows is kept.
+TEST_F(GfxBlit, TintedRectanglesOfEveryWidth) {
+    TestImage coverage(64, 44, [](int x, int y) { return static_cast<uint16_t>(x * 37 + y * 11); });
+    constexpr int top = 10, sx = 5;
+    const DisplayProperties frame555{240, 320, 2, 480, 16, 0x40};
+    for (int device = 0; device < 3; ++device) {
+        const char* name = device == 0 ? "565" : device == 1 ? "565 rotated" : "555";
+        for (int rows : {3, 14, 44}) {
+            for (int w = 1; w <= 40; ++w) {
+                for (int x : {0, 101, 243 - w}) {
+                    Canvas canvas =
+                        device == 2
+                            ? Canvas(frame555, 0, 0)
+                            : Canvas::forDevice(device == 0 ? "240x320" : "240x320-rotated", 0);
+                    // The rows around the rectangle hold a pattern; `was` keeps it.
+                    std::vector<uint16_t> was;
+                    for (int py = top - 1; py <= top + rows; ++py) {
+                        for (int px = 0; px < 240; ++px) {
+                            auto v = static_cast<uint16_t>((px * 2654435761u >> 7) ^ py);
+                            canvas.surface
+                                .pixels[static_cast<intptr_t>(px) * canvas.surface.xStep +
+                                        static_cast<intptr_t>(py) * canvas.surface.yStep] = v;
+                            was.push_back(v);
                         }
                     }
+                    ASSERT_EQ(blitTinted(canvas.surface, x, top, w, rows, coverage.get(), 255, 200,
+                                         40, sx, 0),
+                              1);
+                    int wrong = 0;
+                    for (int py = top - 1, i = 0; py <= top + rows; ++py) {
+                        for (int px = 0; px < 240; ++px, ++i) {
+                            const bool inside =
+                                px >= x && px < x + w && py >= top && py < top + rows;
+                            uint16_t want = was[i];
+                            if (inside) {
+                                const uint16_t s = coverage.store[(py - top) * 64 + sx + px - x];
+                                want = blendTint(canvas.surface, s, was[i], 255, 200, 40);
+                            }
+                            if (canvas.at(px, py) != want && wrong++ < 3) {
+                                ADD_FAILURE() << name << " " << w << " x " << rows << " at " << x
+                                              << ": pixel (" << px << ", " << py << ")";
+                            }
+                        }
+                    }
+                    EXPECT_TRUE(canvas.guardsIntact()) << name << " " << w << " x " << rows;
                 }
-                EXPECT_TRUE(canvas.guardsIntact()) << device << " width " << w << " at " << x;
             }
         }
     }

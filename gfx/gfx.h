@@ -177,6 +177,26 @@ int copySurfaceScrolled(Surface& dst, const Surface& src, int n);
 // Copies backBuffer to the display (GAPI or raw frame buffer mode).
 int presentFrame();
 
+// --- upright frames on a display with strided rows ---
+
+// Where the display's x step is not 1 (each screen column is a run of
+// adjacent pixels), a race frame is drawn into an upright scratch surface and
+// moved into backBuffer by one transpose. On unless turned off.
+extern bool uprightFrames;
+// Start a frame: copySurface(backBuffer, from), or copySurfaceScrolled(
+// backBuffer, from, n), and return what it returns. Where uprightFrames
+// applies, backBuffer then stands for an upright surface (x step 1) holding
+// that picture until endUprightFrame.
+int beginUprightFrame(const Surface& from);
+int beginUprightFrameScrolled(const Surface& from, int n);
+// Moves the upright picture into the back buffer's own layout and gives
+// backBuffer its geometry back; nothing when no upright frame is open.
+void endUprightFrame();
+// Pixel (x, y) of a w x h picture from src to dst, each in its own layout.
+// Blocked when one side has x step 1 and the other y step 1.
+void copyPicture(uint16_t* dst, int32_t dstXStep, int32_t dstYStep, const uint16_t* src,
+                 int32_t srcXStep, int32_t srcYStep, int32_t w, int32_t h);
+
 // --- fonts and text ---
 
 extern Image* fontImage; // the strip of the current font

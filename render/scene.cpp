@@ -215,12 +215,13 @@ void drawRaceFrameAndTestContacts() {
     const Environment* environment = environmentAt(race.environment);
     if (environment != nullptr && environment->scrolling && layout.screenWidth > 0) {
         const int n = panoramaShift(race.viewSkew, layout.screenWidth);
-        copySurfaceScrolled(backBuffer, backdrop, n);
+        beginUprightFrameScrolled(backdrop, n);
         // Row 0 has no row above to wrap from: take it from the panorama.
         blit(backBuffer, 0, 0, n, 1, race.environmentPicture, layout.screenWidth - n, 0);
     } else {
-        copySurface(backBuffer, backdrop);
+        beginUprightFrame(backdrop);
     }
     drawRaceScene();
+    endUprightFrame();
     presentFrame();
 }

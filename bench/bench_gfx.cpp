@@ -345,6 +345,28 @@ void copyMemcpy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * screenW * screenH * 2);
 }
 
+// A frame moved between the rotated display's layout (each screen column a
+// run of adjacent pixels, right column first) and an upright one: Arg 0 from
+// rotated to upright, Arg 1 back. Two of these frame a race frame drawn
+// upright on the rotated display; compare with copyMemcpy.
+void transposeOurs(benchmark::State& state) {
+    scene();
+    Apart to(0);
+    const bool toRotated = state.range(0) != 0;
+    const uint16_t* from = backdrop.buffer;
+    for (auto _ : state) {
+        if (toRotated) {
+            copyPicture(to.frame + screenH * (screenW - 1), -screenH, 1, from, 1, screenW, screenW,
+                        screenH);
+        } else {
+            copyPicture(to.frame, 1, screenW, from + screenH * (screenW - 1), -screenH, 1, screenW,
+                        screenH);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * screenW * screenH * 2);
+}
+
 // Presenting a frame on the headless display: everything presentFrame does.
 void presentOurs(benchmark::State& state) {
     scene();
@@ -372,6 +394,7 @@ BENCHMARK(roadSdl);
 BENCHMARK(tintOurs);
 BENCHMARK(copyOurs)->Arg(0)->Arg(16);
 BENCHMARK(copyMemcpy)->Arg(0)->Arg(16);
+BENCHMARK(transposeOurs)->Arg(0)->Arg(1);
 BENCHMARK(presentOurs);
 
 // --- ship frames and shadows as a race draws them: the outlined frames and

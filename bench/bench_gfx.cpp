@@ -499,6 +499,20 @@ void ceilingTurnedOurs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * pixels);
 }
 
+// The keyed sprites of keyedOurs on the upright and the rotated display.
+void spritesTurnedOurs(benchmark::State& state) {
+    ShipField& f = shipField(state.range(0) != 0);
+    Scene& s = scene();
+    for (auto _ : state) {
+        for (const Placement& p : s.sprites) {
+            const Image* img = p.h == 44 ? s.shipSheet : s.explosion;
+            blitKeyed(f.surface, p.x, p.y, p.w, p.h, img, colourKey, p.sx, p.sy);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * spritePixels(s));
+}
+
 // The race HUD's text: glyphs 5..10 pixels wide, 14 high, tinted one by one.
 void hudTextOurs(benchmark::State& state) {
     ShipField& f = shipField(state.range(0) != 0);
@@ -527,6 +541,7 @@ void hudTextOurs(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(hudTextOurs)->Arg(0)->Arg(1);
+BENCHMARK(spritesTurnedOurs)->Arg(0)->Arg(1);
 BENCHMARK(roadTurnedOurs)->Arg(0)->Arg(1);
 BENCHMARK(ceilingTurnedOurs)->Arg(0)->Arg(1);
 BENCHMARK(shipOutlineOurs)->Arg(0)->Arg(1);

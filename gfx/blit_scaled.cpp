@@ -276,6 +276,27 @@ GFX_VECTOR_CLONES void columnRun(uint16_t* d, int32_t xStep, const uint16_t* s, 
     }
 }
 
+// Whether source row r of the image (clamped) is nowhere its key: one run
+// across the whole row.
+bool keylessRow(const Image* img, int32_t r, uint16_t key) {
+    const KeyRuns* runs = img->runs;
+    if (runs == nullptr || runs->key != key) {
+        return false;
+    }
+    const int32_t row = gfx::clampIndex(r, img->height);
+    const uint32_t first = runs->rowStart[row];
+    return runs->rowStart[row + 1] == first + 1 && runs->bounds[2 * first] == 0 &&
+           runs->bounds[2 * first + 1] == img->width;
+}
+
+// The same operation without its key test.
+inline gfx::Copy unkeyed(const gfx::KeyedCopy&) {
+    return {};
+}
+template <int L> gfx::Blend<L> unkeyed(const gfx::KeyedBlend<L>& op) {
+    return {op.sp, op.dp};
+}
+
 // One destination row from source row srcRow, scaled across.
 template <class Op>
 int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* img, const Op& op) {
@@ -285,6 +306,13 @@ int scaledRowCore(Surface& dst, int x, int y, int w, int srcRow, const Image* im
     }
     if (y > spriteBottom) {
         return 0;
+    }
+    // Tunnel ceilings come mostly from rows without the key: those go
+    // without the test (upright, straight into the frame).
+    if constexpr (requires { unkeyed(op); }) {
+        if (keylessRow(img, srcRow, op.key)) {
+            return scaledRowCore(dst, x, y, w, srcRow, img, unkeyed(op));
+        }
     }
     const int32_t fullWidth = w;
     int32_t hidden = 0;

@@ -4,12 +4,14 @@
 // (fixed-width copies, unclamped row runs, strided gathers) that these
 // references do not.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "gfx/gfx.h"
+#include "tests/gfx_bmp_fixture.h"
 #include "tests/gfx_fixtures.h"
 
 using gfxtest::Canvas;
@@ -203,6 +205,52 @@ TEST_F(GfxReference, ScaledRowsMatchThePerPixelReference) {
                                            std::to_string(imageWidth) + " w " + std::to_string(w) +
                                            " x " + std::to_string(x) + " key " + std::to_string(k) +
                                            " p " + std::to_string(p));
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A decoded image carries its opaque runs, and a keyed row from a source row
+// without the key goes without the key test. Rows 1 and 4 hold the key, the
+// others do not; keyed by the runs' key, by another colour and by none.
+TEST_F(GfxReference, ScaledRowsOfImagesWithRunsMatchThePerPixelReference) {
+    constexpr uint32_t magenta = 0x800080;
+    gfxtest::BmpShape shape;
+    shape.width = 40;
+    shape.height = -6;
+    const gfxtest::Bytes file = gfxtest::makeBmp(shape, [](int x, int y) {
+        if ((y == 1 || y == 4) && x % 7 == 3) {
+            return magenta;
+        }
+        return 0x102030u + static_cast<uint32_t>(x * 0x0205 + y * 0x070000);
+    });
+    for (const char* layout : {"240x320", "240x320-rotated"}) {
+        Canvas probe = Canvas::forDevice(layout, background);
+        std::unique_ptr<Image, void (*)(Image*)> img(
+            decodeImage(probe.surface, file.data(), file.size()), freeImage);
+        ASSERT_NE(img->runs, nullptr);
+        const uint16_t key = packColour(probe.surface, magenta);
+        const uint16_t other = img->pixels[2 * 40 + 2];
+        for (int srcRow = 1; srcRow <= 6; ++srcRow) {
+            for (int w : {9, 40, 133, 251}) {
+                for (int x : {0, -7, 120 - w / 2}) {
+                    for (uint16_t k : {key, other, uint16_t{0xFFFF}}) {
+                        for (int p : {0, 25}) {
+                            Canvas got = Canvas::forDevice(layout, background);
+                            Canvas want = Canvas::forDevice(layout, background);
+                            if (p == 0) {
+                                blitScaledRow(got.surface, x, 40, w, srcRow, img.get(), k);
+                            } else {
+                                blitScaledRowBlend(got.surface, x, 40, w, srcRow, img.get(), k, p);
+                            }
+                            referenceRow(want, x, 40, w, srcRow, img.get(), k, p);
+                            expectSame(got, want,
+                                       std::string(layout) + " row " + std::to_string(srcRow) +
+                                           " w " + std::to_string(w) + " x " + std::to_string(x) +
+                                           " key " + std::to_string(k) + " p " + std::to_string(p));
                         }
                     }
                 }

@@ -178,13 +178,6 @@ struct StraightRows {
     }
 };
 
-// Copies of a width known at compile time: a few moves, no call, no branch.
-template <int N> struct FixedCopy {
-    void operator()(uint16_t* d, const uint16_t* s) const {
-        std::memcpy(d, s, N * sizeof(uint16_t));
-    }
-};
-
 template <int N> struct FixedStridedCopy {
     intptr_t xStep;
     void operator()(uint16_t* d, const uint16_t* s) const {
@@ -195,13 +188,25 @@ template <int N> struct FixedStridedCopy {
 };
 
 // Wall strips are a few pixels wide: plain copies of up to eight pixels get
-// a loop of their own width.
+// a loop without a call. Upright, two overlapping moves of four or of two
+// pixels: one loop for widths 4 to 8 and one for 2 to 4, so the width of
+// the strip before need not be guessed right. Strided, a loop of the
+// strip's own width.
 template <int... Ns>
 bool fixedCopies(const StraightRows& r, int n, int32_t xStep, std::integer_sequence<int, Ns...>) {
-    if (xStep == 1) {
-        return ((n == Ns + 1 && (r.each(FixedCopy<Ns + 1>{}), true)) || ...);
+    if (xStep != 1) {
+        return ((n == Ns + 1 && (r.each(FixedStridedCopy<Ns + 1>{xStep}), true)) || ...);
     }
-    return ((n == Ns + 1 && (r.each(FixedStridedCopy<Ns + 1>{xStep}), true)) || ...);
+    if (n >= 4 && n <= 8) {
+        r.each([n](uint16_t* d, const uint16_t* s) { gfx::copyEnds<uint64_t>(d, s, n); });
+    } else if (n >= 2 && n < 4) {
+        r.each([n](uint16_t* d, const uint16_t* s) { gfx::copyEnds<uint32_t>(d, s, n); });
+    } else if (n == 1) {
+        r.each([](uint16_t* d, const uint16_t* s) { d[0] = s[0]; });
+    } else {
+        return false;
+    }
+    return true;
 }
 
 template <class Op> void straightRows(const StraightRows& r, int n, int32_t xStep, const Op& op) {

@@ -293,14 +293,51 @@ template <int L> void blendedRows(const StraightRows& r, int n, const gfx::Blend
             storeTwo(d1 + n - 2, _mm_srli_si128(out, 12));
         });
 }
+
+// Pixels p[J * step] as lanes J of a vector, and back.
+template <size_t... J>
+GFX_INLINE __m128i gatherLanes(const uint16_t* p, intptr_t step, std::index_sequence<J...>) {
+    __m128i v = _mm_setzero_si128();
+    ((v = _mm_insert_epi16(v, p[static_cast<intptr_t>(J) * step], J)), ...);
+    return v;
+}
+template <size_t... J>
+GFX_INLINE void scatterLanes(uint16_t* p, intptr_t step, __m128i v, std::index_sequence<J...>) {
+    ((p[static_cast<intptr_t>(J) * step] = static_cast<uint16_t>(_mm_extract_epi16(v, J))), ...);
+}
+
+// Faded rows of N pixels along a stride (the rotated frame): gathered lane
+// by lane, blended as one vector, put back lane by lane.
+template <int L, size_t... J>
+void stridedBlendedRows(const StraightRows& r, intptr_t xStep, const gfx::Blend<L>& op,
+                        std::index_sequence<J...> lanes) {
+    const __m128i sp = _mm_set1_epi16(static_cast<int16_t>(op.sp));
+    const __m128i dp = _mm_set1_epi16(static_cast<int16_t>(op.dp));
+    r.each([&](uint16_t* d, const uint16_t* s) {
+        __m128i out = blendEight<L>(gatherLanes(s, 1, lanes), gatherLanes(d, xStep, lanes), sp, dp);
+        scatterLanes(d, xStep, out, lanes);
+    });
+}
+
+template <int L, int... Ns>
+bool stridedBlends(const StraightRows& r, int n, int32_t xStep, const gfx::Blend<L>& op,
+                   std::integer_sequence<int, Ns...>) {
+    return ((n == Ns + 1 &&
+             (stridedBlendedRows(r, xStep, op, std::make_index_sequence<Ns + 1>{}), true)) ||
+            ...);
+}
 #endif
 
-// Blended rows of the upright frames, where they fit the vector forms.
+// Blended rows of up to eight pixels, where they fit the vector forms.
 template <int L>
 void straightRows(const StraightRows& r, int n, int32_t xStep, const gfx::Blend<L>& op) {
 #if GFX_STRIP_BLEND_WINDOWS
     if (L != gfx::LayoutNone && xStep == 1 && n >= 2 && n <= 8) {
         blendedRows(r, n, op);
+        return;
+    }
+    if (L != gfx::LayoutNone && xStep != 1 && n >= 2 &&
+        stridedBlends(r, n, xStep, op, std::make_integer_sequence<int, 8>{})) {
         return;
     }
 #endif

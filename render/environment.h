@@ -13,9 +13,21 @@ namespace render {
 // What structuresOnRow paints on each row of a segment.
 enum class RowStructure { None, LinedTunnel, CutTunnel };
 
-// Whether each position of a wall layer is a whole multiple of f.
-struct LayerTerms {
-    bool top, height, left, right;
+// A wall layer's position a + k·f + c as it is placed: whole multiples of f
+// in single precision, with k and c as floats; the others in double.
+struct Placing {
+    bool whole;
+    float k, c;
+};
+struct LayerPlacing {
+    Placing top, height, left, right;
+};
+
+// A wall layer a segment paints, with what stays fixed over its rows.
+struct ShownLayer {
+    const WallLayer* layer;
+    const Image* image; // strip image
+    LayerPlacing at;
 };
 
 // Everything a segment's painting steps share.
@@ -43,11 +55,10 @@ struct SegmentState {
     float lEnd, rEnd;
     // Zone 528's width measures.
     float lNear, lFar;
-    // Per wall layer, fixed for the segment: whether it is painted, and its
-    // strip image.
-    bool layerOn[maxWallLayers];
-    const Image* layerImage[maxWallLayers];
-    LayerTerms layerWhole[maxWallLayers];
+    // The wall layers painted, in order.
+    ShownLayer shownLayers[maxWallLayers];
+    int shownLayerCount;
+    bool objectsHere;             // an object's row lies on one of the segment's rows
     const Image* tunnelWallImage; // strip image of the tunnel walls
     RowStructure rowStructure;
     bool gate; // Scifloor's gate segment
@@ -69,16 +80,16 @@ struct RowShape {
     int v;
 };
 
-// Row y's values from the edges in l and r, as the segment renderer steps
-// down. The row after the current one follows unless the segment ends;
-// shapeAhead gives its shape without stepping to it.
-void setRow(SegmentState& g, int y);
+// The segment renderer steps down row by row; the row after the current one
+// follows unless the segment ends. shapeAhead gives its shape without
+// stepping to it.
 bool rowFollows(const SegmentState& g);
 RowShape shapeAhead(const SegmentState& g);
 
-// Ceiling rows the next road row paints over whole, and rows off screen,
-// are skipped; tests set this to paint them all and compare.
-extern bool paintEveryCeilingRow;
+// Ceiling rows the next road row paints over whole, ceiling rows off screen
+// and walls beside it are skipped; tests set this to paint them all and
+// compare.
+extern bool paintEveryStructureRow;
 
 // Whether row `row` of bitmap `number` holds no pixel equal to `key`; false
 // for a row the image does not have.

@@ -1,6 +1,7 @@
 // The segment renderer shared by the environments: one road segment painted
 // row by row, far to near, from the look in the environment's registry row.
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "gfx/gfx.h"
@@ -48,8 +49,7 @@ int textureColumn(const SegmentState& g, int y) {
     return rowTextureTable[g.textureRow][k < g.textureRow ? k : g.textureRow - 1];
 }
 
-} // namespace
-
+// Row y's values from the edges in l and r.
 void setRow(SegmentState& g, int y) {
     g.y = y;
     g.sy = y - g.rowOffset;
@@ -66,6 +66,8 @@ void setRow(SegmentState& g, int y) {
     g.f = sizeUnit(g, g.w, g.painted, g.measure);
     g.v = textureColumn(g, y);
 }
+
+} // namespace
 
 // The nearest segment stops below the view once both edges have left the
 // screen.
@@ -93,15 +95,15 @@ int fadeOf(const Fade& fade, int s) {
     return s >= fade.from ? fade.mul * s - fade.sub : 0;
 }
 
-bool isWhole(double k) {
-    return k == static_cast<double>(static_cast<int>(k));
+Placing placing(const Term& t) {
+    return {t.k == static_cast<double>(static_cast<int>(t.k)), static_cast<float>(t.k),
+            static_cast<float>(t.c)};
 }
 
-// a + k·f + c, truncated: whole multiples of f in single precision, the
-// others in double.
-int place(float a, const Term& t, bool whole, float f) {
-    if (whole) {
-        return static_cast<int>((a + static_cast<float>(t.k) * f) + static_cast<float>(t.c));
+// a + k·f + c, truncated.
+int place(float a, const Term& t, const Placing& p, float f) {
+    if (p.whole) {
+        return static_cast<int>((a + p.k * f) + p.c);
     }
     return static_cast<int>((static_cast<double>(a) + t.k * static_cast<double>(f)) + t.c);
 }
@@ -204,12 +206,19 @@ void wallStrip(const SegmentState& g, const WallRows& rows, int x, int n, int sh
     }
 }
 
+// Whether a strip n wide from x, leaning `shift` columns a row over at most
+// h rows, lies wholly beside the clip, where it paints nothing.
+bool leaningBesideClip(int x, int n, int shift, int h) {
+    const int64_t lean = static_cast<int64_t>(h > 1 ? h - 1 : 0) * shift;
+    const int64_t left = x + std::min<int64_t>(lean, 0);
+    const int64_t right = static_cast<int64_t>(x) + n + std::max<int64_t>(lean, 0);
+    return right <= 0 || left >= clipWidth;
+}
+
 void paintWalls(const SegmentState& g) {
-    for (int i = 0; i < g.look->layerCount && i < maxWallLayers; ++i) {
-        const WallLayer& layer = g.look->layers[i];
-        if (!g.layerOn[i]) {
-            continue;
-        }
+    for (int i = 0; i < g.shownLayerCount; ++i) {
+        const ShownLayer& shown = g.shownLayers[i];
+        const WallLayer& layer = *shown.layer;
         const bool leftShown =
             layer.test == LayerTest::None ||
             (layer.test == LayerTest::Barrier ? g.l > static_cast<float>(-g.sL - 3) : g.l > 0.0f);
@@ -218,18 +227,27 @@ void paintWalls(const SegmentState& g) {
         if (!leftShown && !rightShown) {
             continue;
         }
-        const LayerTerms& whole = g.layerWhole[i];
-        const WallRows rows = {place(static_cast<float>(g.sy), layer.top, whole.top, g.f),
-                               place(0.0f, layer.height, whole.height, g.f),
+        const LayerPlacing& at = shown.at;
+        const WallRows rows = {place(static_cast<float>(g.sy), layer.top, at.top, g.f),
+                               place(0.0f, layer.height, at.height, g.f),
                                g.v + (g.parity == 1 && !g.marked ? layer.oddColumn : 0),
-                               g.layerImage[i]};
+                               shown.image};
+        // Barriers are painted whatever their edge; those beside the screen
+        // paint nothing.
+        const bool all = paintEveryStructureRow;
         if (leftShown) {
-            wallStrip(g, rows, place(g.l - static_cast<float>(g.sL), layer.left, whole.left, g.f),
-                      g.sL + layer.margin, layer.shift);
+            const int x = place(g.l - static_cast<float>(g.sL), layer.left, at.left, g.f);
+            const int n = g.sL + layer.margin;
+            if (all || !leaningBesideClip(x, n, layer.shift, rows.height)) {
+                wallStrip(g, rows, x, n, layer.shift);
+            }
         }
         if (rightShown) {
-            wallStrip(g, rows, place(g.r, layer.right, whole.right, g.f), g.sR + layer.margin,
-                      -layer.shift);
+            const int x = place(g.r, layer.right, at.right, g.f);
+            const int n = g.sR + layer.margin;
+            if (all || !leaningBesideClip(x, n, -layer.shift, rows.height)) {
+                wallStrip(g, rows, x, n, -layer.shift);
+            }
         }
     }
 }
@@ -344,10 +362,17 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
     const int layers = std::clamp(g.look->layerCount, 0, maxWallLayers);
     for (int i = 0; i < layers; ++i) {
         const WallLayer& layer = g.look->layers[i];
-        g.layerOn[i] = layerApplies(g, layer);
-        g.layerImage[i] = g.layerOn[i] ? stripImage(layer.image) : nullptr;
-        g.layerWhole[i] = {isWhole(layer.top.k), isWhole(layer.height.k), isWhole(layer.left.k),
-                           isWhole(layer.right.k)};
+        if (layerApplies(g, layer)) {
+            g.shownLayers[g.shownLayerCount++] = {&layer,
+                                                  stripImage(layer.image),
+                                                  {placing(layer.top), placing(layer.height),
+                                                   placing(layer.left), placing(layer.right)}};
+        }
+    }
+    // Most segments hold no object: their rows need not look.
+    for (int k = 2; k <= 7; ++k) {
+        const int64_t row = static_cast<int64_t>(race.objectRow[k]) + g.rowOffset;
+        g.objectsHere = g.objectsHere || (row >= farRow && row < nearRow);
     }
     g.roadImage = bitmap(g.look->road);
     g.roadRowOffset = roadVariant(g);
@@ -372,7 +397,7 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
         if (g.rowStructure != RowStructure::None) {
             structuresOnRow(g);
         }
-        if (g.painted || !along) {
+        if (g.objectsHere && (g.painted || !along)) {
             captureObjects(g);
         }
         g.wLast = g.w;

@@ -12,7 +12,7 @@
 
 namespace render {
 
-bool paintEveryCeilingRow = false;
+bool paintEveryStructureRow = false;
 
 namespace {
 
@@ -28,6 +28,12 @@ bool zone(const SegmentState& g) {
 
 bool isGate(const SegmentState& g) {
     return g.look->gates && g.style == 0 && (g.s + race.playerDistance) % 8 < 4;
+}
+
+// Whether a strip n columns wide from x lies wholly beside the clip, where
+// it paints nothing.
+bool besideClip(int x, int n) {
+    return x >= clipWidth || static_cast<int64_t>(x) + n <= 0;
 }
 
 // --- lined tunnels (Zeroxan, Scifloor, Zone 528) and Scifloor's gates ---
@@ -59,7 +65,8 @@ void linedWalls(const SegmentState& g) {
     const int ns[2] = {g.sL + 2, g.sR + 2};
     const bool shown[2] = {leftShown, rightShown};
     for (int i = 0; i < 2; ++i) {
-        if (!shown[i]) {
+        // The wall beside a road edge just off screen is off screen too.
+        if (!shown[i] || (!paintEveryStructureRow && besideClip(xs[i], ns[i]))) {
             continue;
         }
         if (g.faded) {
@@ -181,7 +188,7 @@ void ceiling(SegmentState& g) {
     const CeilingRow c = ceilingOf(g, here);
     const CeilingRows rows = ceilingRows(g, here, c, g.ceilingRow);
     g.ceilingRow = rows.row;
-    const bool all = paintEveryCeilingRow;
+    const bool all = paintEveryStructureRow;
     const bool newDrawn = rows.newShown && (all || !offScreen(c, rows.newRow));
     const bool aboveDrawn = all || !offScreen(c, rows.aboveRow);
     if (!newDrawn && !aboveDrawn) {

@@ -177,6 +177,30 @@ TEST_F(RenderSegment, ObjectCapture) {
     race.environment = 0;
     renderSegment(80, 250, 100, 270, 160, 140, 0);
     EXPECT_NE(race.objectX[2], 999);
+    race.objectRow[2] = 0;
+}
+
+// An object is captured on the segment's first and last rows and on no row
+// outside them, with rows shown where they are projected and 35 higher.
+TEST_F(RenderSegment, ObjectCaptureAtTheSegmentEnds) {
+    struct Case {
+        int row; // projected row; the segment paints rows 150..159
+        bool captured;
+    };
+    const Case cases[] = {{149, false}, {150, true}, {159, true}, {160, false}};
+    for (const int shift : {0, 20}) {
+        layout.layoutShift = shift;
+        const int offset = shift != 0 ? 35 : 0;
+        for (const Case& c : cases) {
+            race.objectRow[4] = c.row - offset;
+            race.objectX[4] = -999;
+            paint(5);
+            EXPECT_EQ(race.objectX[4] != -999, c.captured)
+                << "row " << c.row << ", shift " << shift;
+        }
+    }
+    layout.layoutShift = 0;
+    race.objectRow[4] = 0;
 }
 
 TEST_F(RenderSegment, TunnelMouths) {
@@ -337,11 +361,12 @@ TEST_F(RenderSegment, Zone528WallsRiseFromRowsBelowTheView) {
 }
 
 // A ceiling row is left out only where the next road row paints over every
-// pixel of it, or where it lies off screen. Tunnels and gates of each kind,
-// on segments that widen, narrow, slide off either side, reach below the
-// view and rise above it, with ceiling rows that hold a key pixel and faded
-// ones: painted both ways, the frames match.
-TEST_F(RenderSegment, SkippedCeilingRowsLeaveTheFrameAsPaintingThemAll) {
+// pixel of it, or where it lies off screen; a wall or tunnel wall only where
+// it lies beside the screen. Tunnels and gates of each kind, on segments
+// that widen, narrow, slide off either side, reach below the view and rise
+// above it, with ceiling rows that hold a key pixel and faded ones: painted
+// both ways, the frames match.
+TEST_F(RenderSegment, SkippedStructureRowsLeaveTheFrameAsPaintingThemAll) {
     struct Env {
         const char* what;
         int env, style, s;
@@ -389,7 +414,7 @@ TEST_F(RenderSegment, SkippedCeilingRowsLeaveTheFrameAsPaintingThemAll) {
             for (const Shape& sh : shapes) {
                 std::vector<uint16_t> frames[2];
                 for (int all = 0; all < 2; ++all) {
-                    render::paintEveryCeilingRow = all == 1;
+                    render::paintEveryStructureRow = all == 1;
                     fill(rendertest::backdropColour);
                     renderSegment(sh.nearLeftX, sh.farRow, sh.farLeftX, sh.nearRow, sh.nearRightX,
                                   sh.farRightX, e.s);
@@ -399,7 +424,7 @@ TEST_F(RenderSegment, SkippedCeilingRowsLeaveTheFrameAsPaintingThemAll) {
                         }
                     }
                 }
-                render::paintEveryCeilingRow = false;
+                render::paintEveryStructureRow = false;
                 const auto diff =
                     std::mismatch(frames[0].begin(), frames[0].end(), frames[1].begin());
                 const long first = diff.first - frames[0].begin();

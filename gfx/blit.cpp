@@ -124,14 +124,23 @@ GFX_INLINE void loadColumn(Window16& v, const uint16_t* s, intptr_t pitch, int n
     loadColumn(v, s, pitch, n, std::make_index_sequence<16>{});
 }
 
-// Upright rows of 4..15 pixels: 8..15 as a row's first and last eight,
-// 4..7 as two rows' first and last four. Overlapping lanes get the same
-// values, so the order of the stores does not matter.
+// Upright rows of 4..15 pixels: 8 as two rows, 9..15 (and a last row of 8)
+// as a row's first and last eight, 4..7 as two rows' first and last four.
+// Overlapping lanes get the same values, so the order of the stores does
+// not matter.
 template <class Op>
 GFX_INLINE void narrowRows(uint16_t* d, intptr_t yStep, const uint16_t* s, intptr_t pitch, int n,
                            int rows, const Op& op) {
     Window16 sv, dv;
     int row = 0;
+    if (n == 8) {
+        for (; row + 2 <= rows; row += 2, d += 2 * yStep, s += 2 * pitch) {
+            loadHalves(sv, s, s + pitch);
+            loadHalves(dv, d, d + yStep);
+            mixInto(dv, sv, op);
+            storeHalves(dv, d, d + yStep);
+        }
+    }
     if (n >= 8) {
         for (; row < rows; ++row, d += yStep, s += pitch) {
             loadHalves(sv, s, s + (n - 8));

@@ -104,7 +104,8 @@ struct Columns {
             // inside the row.
             int32_t later = g == 0 && raw[0] == 0 ? 1 : 0;
             int32_t quarters = shuffles->quarters[later == 1 ? groups : g];
-            int32_t start = raw[first] - 1 + later;
+            // Groups past the last column have no raw entry to read.
+            int32_t start = first < n ? raw[first] - 1 + later : -1;
             bool fits = can && first < n && quarters > 0 && start >= 0 &&
                         raw[last] + 1 <= width - 1 && start + 8 * quarters <= width;
             window[g] = fits ? start : -1;

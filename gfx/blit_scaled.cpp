@@ -127,6 +127,32 @@ __attribute__((target("ssse3"))) void shuffleSteady(uint16_t* out, const uint16_
 }
 #endif
 
+// The walk positions j below the returned one have table[j] + 7 <= last
+// (positions never decrease), for a walk table of size w. Kept per size for
+// the last column it was last asked with: a search per row cost more in
+// mispredicted branches than the row's steady groups took.
+int32_t steadyEnd(const uint8_t* table, int32_t w, int32_t last) {
+    struct Entry {
+        int32_t last = -1;
+        int32_t end = 0;
+    };
+    static Entry entries[2049];
+    Entry& e = entries[w];
+    if (e.last != last) {
+        int32_t low = 0, high = w;
+        while (low < high) {
+            int32_t mid = low + (high - low) / 2;
+            if (table[mid] + 7 <= last) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        e = {last, low};
+    }
+    return e.end;
+}
+
 // Destination pixels j = 0..n-1 of a row of full width w are walk
 // positions hidden + j, read from source columns up to last: groups of
 // eight from pixel 0 are shuffled where they can be, the last pixels by one
@@ -150,15 +176,9 @@ void gatherWalk(uint16_t* out, const uint16_t* source, const uint8_t* table, int
             // An enlarging walk advances at most one position a pixel: its
             // groups need testing only near the row's last column, where
             // they start past last - 7 (positions never decrease).
-            int32_t high = groups;
-            while (c < high) {
-                int32_t mid = c + (high - c) / 2;
-                if (walk[8 * mid] + 7 <= last) {
-                    c = mid + 1;
-                } else {
-                    high = mid;
-                }
-            }
+            const int32_t steady = steadyEnd(table, w, last) - hidden;
+            c = steady <= 0 ? 0 : (steady + 7) / 8;
+            c = c < groups ? c : groups;
             shuffleSteady(out, source, walk, 0, c);
         }
         while (c < groups) {

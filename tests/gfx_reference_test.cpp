@@ -182,10 +182,11 @@ void referenceRow(Canvas& canvas, int x, int y, int w, int srcRow, const Image* 
 
 // Rows narrower and wider than 100 (shrinking, enlarging, past the walk
 // tables), starting on and off screen, from images narrower than the walk
-// and exactly as wide (its last positions clamp), copied, keyed, blended.
+// and exactly as wide (its last positions clamp), copied, keyed, blended;
+// wider images before narrower ones at the same row widths.
 TEST_F(GfxReference, ScaledRowsMatchThePerPixelReference) {
     const uint16_t key = gfxtest::sourceId(5, 3);
-    for (int imageWidth : {7, 12, 100, 101, 128}) {
+    for (int imageWidth : {128, 7, 12, 101, 100}) {
         TestImage image(imageWidth, 9);
         for (const char* layout : {"240x320", "240x320-rotated"}) {
             for (int w : {1, 9, 40, 63, 91, 98, 99, 100, 133, 240, 251, 617, 1024, 1500, 2100}) {

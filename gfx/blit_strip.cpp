@@ -7,6 +7,9 @@
 
 #include "gfx/pixel.h"
 
+// Lambdas that must be inlined into each build of their caller.
+#define GFX_INLINE_LAMBDA __attribute__((always_inline))
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <emmintrin.h>
 #define GFX_STRIP_BLEND_WINDOWS 1
@@ -551,8 +554,9 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
     const int32_t lastRow = img->height - 1;
     const uint8_t* const walk = table + (y < 0 ? -static_cast<int64_t>(y) : 0);
     uint16_t* const firstRow = gfx::pixelAt(dst, 0, static_cast<int32_t>(top));
-    // Rows across a side: at most n - 1 of them at each.
-    auto sideRows = [&](int64_t from, int64_t to) {
+    // Rows across a side: at most n - 1 of them at each. By value: the
+    // row copies may alias anything behind a reference.
+    auto sideRows = [=](int64_t from, int64_t to) GFX_INLINE_LAMBDA {
         for (int64_t i = from; i < to; ++i) {
             const int64_t rowLeft = x + i * shift;
             const int64_t first = rowLeft < 0 ? -rowLeft : 0;
@@ -563,7 +567,9 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
                          static_cast<int>(end - first), op);
         }
     };
-    sideRows(lean.first, lean.inFirst);
+    if (lean.first < lean.inFirst) {
+        sideRows(lean.first, lean.inFirst);
+    }
     if (lean.inFirst < lean.inEnd) {
         const int64_t i = lean.inFirst;
         uint16_t* d = firstRow + i * yStep + (x + i * shift) * xStep;
@@ -572,7 +578,9 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
                                   static_cast<int32_t>(lean.inEnd - i), lastRow},
                      n, xStep, op);
     }
-    sideRows(lean.inEnd, lean.end);
+    if (lean.inEnd < lean.end) {
+        sideRows(lean.inEnd, lean.end);
+    }
     return 1;
 }
 

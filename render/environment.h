@@ -13,23 +13,6 @@ namespace render {
 // What structuresOnRow paints on each row of a segment.
 enum class RowStructure { None, LinedTunnel, CutTunnel };
 
-// A wall layer's position a + k·f + c as it is placed: whole multiples of f
-// in single precision, with k and c as floats; the others in double.
-struct Placing {
-    bool whole;
-    float k, c;
-};
-struct LayerPlacing {
-    Placing top, height, left, right;
-};
-
-// A wall layer a segment paints, with what stays fixed over its rows.
-struct ShownLayer {
-    const WallLayer* layer;
-    const Image* image; // strip image
-    LayerPlacing at;
-};
-
 // Everything a segment's painting steps share.
 struct SegmentState {
     const EnvironmentLook* look;
@@ -55,9 +38,6 @@ struct SegmentState {
     float lEnd, rEnd;
     // Zone 528's width measures.
     float lNear, lFar;
-    // The wall layers painted, in order.
-    ShownLayer shownLayers[maxWallLayers];
-    int shownLayerCount;
     bool objectsHere;             // an object's row lies on one of the segment's rows
     const Image* tunnelWallImage; // strip image of the tunnel walls
     RowStructure rowStructure;

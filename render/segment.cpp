@@ -95,6 +95,13 @@ int fadeOf(const Fade& fade, int s) {
     return s >= fade.from ? fade.mul * s - fade.sub : 0;
 }
 
+// A wall layer's position a + k·f + c as it is placed: whole multiples of f
+// in single precision, with k and c as floats; the others in double.
+struct Placing {
+    bool whole;
+    float k, c;
+};
+
 Placing placing(const Term& t) {
     return {t.k == static_cast<double>(static_cast<int>(t.k)), static_cast<float>(t.k),
             static_cast<float>(t.c)};
@@ -215,9 +222,22 @@ bool leaningBesideClip(int x, int n, int shift, int h) {
     return right <= 0 || left >= clipWidth;
 }
 
-void paintWalls(const SegmentState& g) {
-    for (int i = 0; i < g.shownLayerCount; ++i) {
-        const ShownLayer& shown = g.shownLayers[i];
+// A wall layer a segment paints, with what stays fixed over its rows.
+struct ShownLayer {
+    const WallLayer* layer;
+    const Image* image; // strip image
+    Placing top, height, left, right;
+};
+
+// The layers a segment paints, in order; set before its rows.
+struct ShownLayers {
+    ShownLayer at[maxWallLayers];
+    int count = 0;
+};
+
+void paintWalls(const SegmentState& g, const ShownLayers& layers) {
+    for (int i = 0; i < layers.count; ++i) {
+        const ShownLayer& shown = layers.at[i];
         const WallLayer& layer = *shown.layer;
         const bool leftShown =
             layer.test == LayerTest::None ||
@@ -227,23 +247,22 @@ void paintWalls(const SegmentState& g) {
         if (!leftShown && !rightShown) {
             continue;
         }
-        const LayerPlacing& at = shown.at;
-        const WallRows rows = {place(static_cast<float>(g.sy), layer.top, at.top, g.f),
-                               place(0.0f, layer.height, at.height, g.f),
+        const WallRows rows = {place(static_cast<float>(g.sy), layer.top, shown.top, g.f),
+                               place(0.0f, layer.height, shown.height, g.f),
                                g.v + (g.parity == 1 && !g.marked ? layer.oddColumn : 0),
                                shown.image};
         // Barriers are painted whatever their edge; those beside the screen
         // paint nothing.
         const bool all = paintEveryStructureRow;
         if (leftShown) {
-            const int x = place(g.l - static_cast<float>(g.sL), layer.left, at.left, g.f);
+            const int x = place(g.l - static_cast<float>(g.sL), layer.left, shown.left, g.f);
             const int n = g.sL + layer.margin;
             if (all || !leaningBesideClip(x, n, layer.shift, rows.height)) {
                 wallStrip(g, rows, x, n, layer.shift);
             }
         }
         if (rightShown) {
-            const int x = place(g.r, layer.right, at.right, g.f);
+            const int x = place(g.r, layer.right, shown.right, g.f);
             const int n = g.sR + layer.margin;
             if (all || !leaningBesideClip(x, n, -layer.shift, rows.height)) {
                 wallStrip(g, rows, x, n, -layer.shift);
@@ -359,14 +378,18 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
     }
     g.l = static_cast<float>(farLeftX);
     g.r = static_cast<float>(farRightX);
+    // Filled up to its count only: a segment's state is cleared, this is not.
+    ShownLayers walls;
     const int layers = std::clamp(g.look->layerCount, 0, maxWallLayers);
     for (int i = 0; i < layers; ++i) {
         const WallLayer& layer = g.look->layers[i];
         if (layerApplies(g, layer)) {
-            g.shownLayers[g.shownLayerCount++] = {&layer,
-                                                  stripImage(layer.image),
-                                                  {placing(layer.top), placing(layer.height),
-                                                   placing(layer.left), placing(layer.right)}};
+            walls.at[walls.count++] = {&layer,
+                                       stripImage(layer.image),
+                                       placing(layer.top),
+                                       placing(layer.height),
+                                       placing(layer.left),
+                                       placing(layer.right)};
         }
     }
     // Most segments hold no object: their rows need not look.
@@ -393,7 +416,7 @@ void renderSegment(int nearLeftX, int farRow, int farLeftX, int nearRow, int nea
         }
         // Walls, barriers and tunnel parts rise above their row, so rows
         // below the view still show them; the blitters clip the rest.
-        paintWalls(g);
+        paintWalls(g, walls);
         if (g.rowStructure != RowStructure::None) {
             structuresOnRow(g);
         }

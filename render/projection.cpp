@@ -99,6 +99,11 @@ void projectRoad() {
     race.cameraPan = toPixel(static_cast<double>(-(p + race.shipLateral[1])) * 10.0);
     projectObjects(frac);
 
+    // A segment's far end is usually the row and depth of the near end just
+    // painted: the same edges, not worked out again.
+    float lastNearRow = 0.0f;
+    int lastLeft = 0;
+    int lastRight = 0;
     for (int a = drawnSegments - 1; a >= 0; --a) {
         const float fa = static_cast<float>(a);
         float nearRow = a >= 1 ? depthRow(fa - frac) : 336.0f + 150.0f * frac;
@@ -107,9 +112,14 @@ void projectRoad() {
         if (!(nearRow > farRow + 1.0f)) {
             nearRow = farRow + 1.0f;
         }
-        segmentPainter(roadEdge(a, nearRow, 0) + race.cameraPan, static_cast<int>(farRow),
-                       roadEdge(a + 1, farRow, 0) + race.cameraPan, static_cast<int>(nearRow),
-                       roadEdge(a, nearRow, 1) + race.cameraPan,
-                       roadEdge(a + 1, farRow, 1) + race.cameraPan, a);
+        const bool shared = a < drawnSegments - 1 && farRow == lastNearRow;
+        const int farLeft = shared ? lastLeft : roadEdge(a + 1, farRow, 0);
+        const int farRight = shared ? lastRight : roadEdge(a + 1, farRow, 1);
+        lastNearRow = nearRow;
+        lastLeft = roadEdge(a, nearRow, 0);
+        lastRight = roadEdge(a, nearRow, 1);
+        segmentPainter(lastLeft + race.cameraPan, static_cast<int>(farRow),
+                       farLeft + race.cameraPan, static_cast<int>(nearRow),
+                       lastRight + race.cameraPan, farRight + race.cameraPan, a);
     }
 }

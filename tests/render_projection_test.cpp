@@ -198,6 +198,42 @@ TEST_F(Projection, CentredStraightRoadAndCameraPan) {
     }
 }
 
+// Each segment's four edges are those of its own depths on its own rows,
+// on a road that curves far out to both sides, including the far segments
+// whose near row is pushed down to one row below the far row (their
+// neighbour's far row is then not their near row).
+TEST_F(Projection, EdgesOfEverySegmentAtItsOwnRows) {
+    for (int k = 0; k < viewSize; ++k) {
+        race.viewCenterX[k] = static_cast<float>((k * 7) % 11) * 2.5f - 12.0f;
+    }
+    race.viewSkew = 0.75f;
+    race.shipLateral[1] = 1.5f;
+    int pushed = 0;
+    for (float sub : {0.0f, 2.5f, 7.0f, 9.999f}) {
+        race.shipSubPos[1] = sub;
+        calls.clear();
+        projectRoad();
+        ASSERT_EQ(calls.size(), 18u);
+        const float frac = sub / 10.0f;
+        for (const SegmentCall& c : calls) {
+            const int a = c.segment;
+            const float fa = static_cast<float>(a);
+            float nearRow = a >= 1 ? depthRow(fa - frac) : 336.0f + 150.0f * frac;
+            const float farRow = a <= 16 ? depthRow(fa + 1.0f - frac) : depthRow(18.0f);
+            if (!(nearRow > farRow + 1.0f)) {
+                nearRow = farRow + 1.0f;
+                ++pushed;
+            }
+            const int pan = race.cameraPan;
+            EXPECT_EQ(c.nearLeftX, roadEdge(a, nearRow, 0) + pan) << sub << " " << a;
+            EXPECT_EQ(c.nearRightX, roadEdge(a, nearRow, 1) + pan) << sub << " " << a;
+            EXPECT_EQ(c.farLeftX, roadEdge(a + 1, farRow, 0) + pan) << sub << " " << a;
+            EXPECT_EQ(c.farRightX, roadEdge(a + 1, farRow, 1) + pan) << sub << " " << a;
+        }
+    }
+    EXPECT_GT(pushed, 0);
+}
+
 TEST_F(Projection, ObjectRows) {
     struct Case {
         const char* what;

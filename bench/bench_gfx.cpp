@@ -235,6 +235,47 @@ void scaledOurs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * scaledPixels());
 }
 
+// Roadside sprites further off, shrunk to the sizes a field of them takes
+// (keyed).
+const int farSizes[] = {13, 17, 20, 24, 32, 43, 62};
+
+void farSpritesOurs(benchmark::State& state) {
+    Scene& s = scene();
+    int64_t pixels = 0;
+    for (int size : farSizes) {
+        pixels += static_cast<int64_t>(size) * size;
+    }
+    for (auto _ : state) {
+        int x = 0;
+        for (int size : farSizes) {
+            blitScaled(backBuffer, x, 100, size, size, s.sprite, colourKey);
+            x += size / 2;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
+// Engine glows of a field of ships: the 32 x 32 glow tinted at the sizes
+// the ships' distances give it.
+void glowsOurs(benchmark::State& state) {
+    static Image* glow = loadImage(backBuffer, 261);
+    const int sizes[] = {6, 9, 12, 15, 20, 26, 32};
+    int64_t pixels = 0;
+    for (int size : sizes) {
+        pixels += static_cast<int64_t>(size) * size;
+    }
+    for (auto _ : state) {
+        int x = 0;
+        for (int size : sizes) {
+            blitScaledTinted(backBuffer, x, 150, size, size, glow, 255, 200, 40);
+            x += size;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * pixels);
+}
+
 void scaledSdl(benchmark::State& state) {
     Scene& s = scene();
     SDL_Surface* sprite = toSdl(s.sprite);
@@ -388,6 +429,8 @@ BENCHMARK(blendSdl)->Arg(25)->Arg(50);
 BENCHMARK(blendKeyedOurs);
 BENCHMARK(blendKeyedSdl)->Arg(1)->Arg(0);
 BENCHMARK(scaledOurs)->Arg(1)->Arg(0);
+BENCHMARK(farSpritesOurs);
+BENCHMARK(glowsOurs);
 BENCHMARK(scaledSdl)->Arg(1)->Arg(0);
 BENCHMARK(roadOurs);
 BENCHMARK(roadSdl);

@@ -72,25 +72,9 @@ using gfx::Window16;
 using gfx::Window8;
 typedef uint64_t Quarters __attribute__((vector_size(32)));
 
-template <class Op> GFX_INLINE void mixInto(Window16& d, const Window16& s, const Op& op) {
-    for (int i = 0; i < 16; ++i) {
-        d[i] = op(s[i], d[i]);
-    }
-}
-
-// Lanes 0..7 from a, 8..15 from b; and back.
-GFX_INLINE void loadHalves(Window16& v, const uint16_t* a, const uint16_t* b) {
-    Window8 low, high;
-    std::memcpy(&low, a, sizeof low);
-    std::memcpy(&high, b, sizeof high);
-    v = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-}
-GFX_INLINE void storeHalves(const Window16& v, uint16_t* a, uint16_t* b) {
-    Window8 low = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
-    Window8 high = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
-    std::memcpy(a, &low, sizeof low);
-    std::memcpy(b, &high, sizeof high);
-}
+using gfx::loadHalves;
+using gfx::mixInto;
+using gfx::storeHalves;
 
 // Four lanes each from a, b, c and e; and back.
 GFX_INLINE void loadQuarters(Window16& v, const uint16_t* a, const uint16_t* b, const uint16_t* c,

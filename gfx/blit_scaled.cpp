@@ -21,6 +21,7 @@ struct Gather {
     const uint16_t* map;
     int32_t count;
     int32_t chunks; // whole groups of eight
+    bool anyShuffled;
     int32_t bases[gfx::maxRun / 8];
     bool shuffled[gfx::maxRun / 8];
     alignas(16) uint8_t masks[gfx::maxRun / 8][16];
@@ -29,10 +30,12 @@ struct Gather {
         map = columns;
         count = n;
         chunks = n / 8;
+        anyShuffled = false;
         for (int32_t c = 0; c < chunks; ++c) {
             const uint16_t* m = columns + 8 * c;
             bases[c] = m[0];
             shuffled[c] = m[7] - m[0] <= 7;
+            anyShuffled = anyShuffled || shuffled[c];
             for (int i = 0; i < 8 && shuffled[c]; ++i) {
                 masks[c][2 * i] = static_cast<uint8_t>(2 * (m[i] - m[0]));
                 masks[c][2 * i + 1] = static_cast<uint8_t>(2 * (m[i] - m[0]) + 1);
@@ -253,6 +256,9 @@ GFX_VECTOR_CLONES int scaledCore(Surface& dst, int x, int y, int w, int h, const
     gather.prepare(map, columns);
     const uint16_t* end = img->pixels + static_cast<intptr_t>(img->width) * img->height;
     const bool direct = std::is_same_v<Op, gfx::Copy> && dst.xStep == 1;
+    // Shrunk sprites gather pixel by pixel: the line's little stores would
+    // hold up its vector loads, so the lookups go straight into windows.
+    const bool lookups = dst.xStep == 1 && !gather.anyShuffled;
     uint16_t line[gfx::maxRun];
     int32_t lineRow = -1;
     uint16_t* d = gfx::pixelAt(dst, x, y);
@@ -265,6 +271,8 @@ GFX_VECTOR_CLONES int scaledCore(Surface& dst, int x, int y, int w, int h, const
             } else {
                 std::memcpy(d, d - dst.yStep, static_cast<size_t>(columns) * sizeof(uint16_t));
             }
+        } else if (lookups) {
+            gfx::mappedWindows(d, source, map, columns, op);
         } else {
             if (sourceRow != lineRow) {
                 gatherRow(gather, line, source, end);

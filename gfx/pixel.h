@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "gfx/gfx.h"
 
@@ -329,6 +330,80 @@ GFX_INLINE void runLoop(uint16_t* d, int32_t xStep, const uint16_t* s, int n, co
     } else {
         pairedEnds(d, s, n, op);
     }
+}
+
+// Sixteen-pixel windows of an operation: lane by lane, which the compiler
+// makes one vector operation; the keyed copy's select it does not, so that
+// one is written as masks.
+template <class Op> GFX_INLINE void mixInto(Window16& d, const Window16& s, const Op& op) {
+    if constexpr (std::is_same_v<Op, KeyedCopy>) {
+        Window16 keep = reinterpret_cast<Window16>(s == op.key);
+        d = (d & keep) | (s & ~keep);
+    } else {
+        for (int i = 0; i < 16; ++i) {
+            d[i] = op(s[i], d[i]);
+        }
+    }
+}
+
+// Lanes 0..7 from a, 8..15 from b; and back.
+GFX_INLINE void loadHalves(Window16& v, const uint16_t* a, const uint16_t* b) {
+    Window8 low, high;
+    std::memcpy(&low, a, sizeof low);
+    std::memcpy(&high, b, sizeof high);
+    v = __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+GFX_INLINE void storeHalves(const Window16& v, uint16_t* a, uint16_t* b) {
+    Window8 low = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+    Window8 high = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+    std::memcpy(a, &low, sizeof low);
+    std::memcpy(b, &high, sizeof high);
+}
+
+// The sixteen lanes of a run of n = 8..16 pixels: its first eight and its
+// last eight (the same sixteen at n = 16); lane k is pixel at(k) of the run.
+template <class F, size_t... I>
+GFX_INLINE void laneRun(Window16& v, int n, const F& at, std::index_sequence<I...>) {
+    v = Window16{at(I < 8 ? static_cast<intptr_t>(I) : n - 16 + static_cast<intptr_t>(I))...};
+}
+template <class F> GFX_INLINE void laneRun(Window16& v, int n, const F& at) {
+    laneRun(v, n, at, std::make_index_sequence<16>{});
+}
+
+// One upright run of n pixels from the source pixels map[0..n-1], in
+// windows built from the lookups: whole windows from the start and one that
+// ends the run, worked out before the others are stored (under eight pixels
+// one by one).
+template <class Op>
+GFX_INLINE void mappedWindows(uint16_t* d, const uint16_t* s, const uint16_t* map, int n,
+                              const Op& op) {
+    if (n < 8) {
+        for (int i = 0; i < n; ++i) {
+            d[i] = op(s[map[i]], d[i]);
+        }
+        return;
+    }
+    Window16 sv, tail;
+    if (n < 16) {
+        laneRun(sv, n, [&](intptr_t k) { return s[map[k]]; });
+        loadHalves(tail, d, d + (n - 8));
+        mixInto(tail, sv, op);
+        storeHalves(tail, d, d + (n - 8));
+        return;
+    }
+    const uint16_t* last = map + (n - 16);
+    laneRun(sv, 16, [&](intptr_t k) { return s[last[k]]; });
+    std::memcpy(&tail, d + (n - 16), sizeof tail);
+    mixInto(tail, sv, op);
+    for (int i = 0; i < n - 16; i += 16) {
+        Window16 dv;
+        const uint16_t* m = map + i;
+        laneRun(sv, 16, [&](intptr_t k) { return s[m[k]]; });
+        std::memcpy(&dv, d + i, sizeof dv);
+        mixInto(dv, sv, op);
+        std::memcpy(d + i, &dv, sizeof dv);
+    }
+    std::memcpy(d + (n - 16), &tail, sizeof tail);
 }
 
 // One destination run of n pixels from the source pixels map[0..n-1].

@@ -230,6 +230,50 @@ TEST_F(GfxScaled, UprightAndRotatedLayoutsShowTheSameScaledPixels) {
     }
 }
 
+// Shrunk sprites read their columns one by one: upright they go in windows,
+// rotated pixel by pixel through a line. Keyed, tinted and blended, under
+// eight columns, between eight and sixteen, past sixteen, clipped on either
+// side, both frames must show the same pixels over the same background.
+TEST_F(GfxScaled, ShrunkSpritesShowTheSamePixelsUprightAndRotated) {
+    TestImage image(101, 101, [](int x, int y) { return x % 5 == 2 ? key : sourceId(x, y); });
+    auto fill = [](Canvas& c) {
+        for (int y = 0; y < 320; ++y) {
+            for (int x = 0; x < 240; ++x) {
+                c.surface.pixels[static_cast<intptr_t>(x) * c.surface.xStep +
+                                 static_cast<intptr_t>(y) * c.surface.yStep] =
+                    static_cast<uint16_t>((x * 2654435761u >> 9) ^ (y * 40503u));
+            }
+        }
+    };
+    for (int w : {3, 7, 8, 9, 13, 16, 17, 31, 45, 62, 99}) {
+        for (int x : {-5, 10, 236 - w / 2}) {
+            for (int op = 0; op < 4; ++op) {
+                Canvas upright = Canvas::forDevice("240x320", background);
+                Canvas rotated = Canvas::forDevice("240x320-rotated", background);
+                for (Canvas* c : {&upright, &rotated}) {
+                    fill(*c);
+                    if (op == 0) {
+                        blitScaled(c->surface, x, 20, w, w, image.get(), key);
+                    } else if (op == 1) {
+                        blitScaledTinted(c->surface, x, 20, w, w, image.get(), 255, 200, 40);
+                    } else {
+                        blitScaledBlend(c->surface, x, 20, w, w, image.get(), key,
+                                        op == 2 ? 25 : 50);
+                    }
+                }
+                int differing = 0;
+                for (int y = 0; y < 320; ++y) {
+                    for (int px = 0; px < 240; ++px) {
+                        differing += upright.at(px, y) != rotated.at(px, y);
+                    }
+                }
+                EXPECT_EQ(differing, 0) << "w " << w << " x " << x << " op " << op;
+                EXPECT_TRUE(upright.guardsIntact()) << "w " << w << " x " << x << " op " << op;
+            }
+        }
+    }
+}
+
 TEST_F(GfxScaled, Strips) {
     TestImage image(101, 101, [](int x, int y) { return x == 6 ? key : sourceId(x, y); });
     struct Case {

@@ -66,10 +66,11 @@ struct RowShape {
 bool rowFollows(const SegmentState& g);
 RowShape shapeAhead(const SegmentState& g);
 
-// Ceiling rows the next road row paints over whole, ceiling rows off screen
-// and walls beside it are skipped; tests set this to paint them all and
-// compare.
-extern bool paintEveryStructureRow;
+// Parts that would paint nothing (road rows below the scaled blits' bottom,
+// verges without width, ceiling rows off screen, walls beside it) and
+// ceiling rows the next road row paints over whole are skipped; tests set
+// this to paint them all and compare.
+extern bool paintEveryPart;
 
 // Whether row `row` of bitmap `number` holds no pixel equal to `key`; false
 // for a row the image does not have.

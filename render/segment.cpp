@@ -142,6 +142,10 @@ int roadVariant(const SegmentState& g) {
 }
 
 void paintRoad(const SegmentState& g) {
+    // On 176x220 the view reaches below the scaled blits' bottom row.
+    if (!paintEveryPart && (g.sy < 0 || g.sy > spriteBottom)) {
+        return;
+    }
     const Image* road = g.roadImage;
     const int x = static_cast<int>(g.l - 1.0f);
     const int row = g.v + g.roadRowOffset;
@@ -153,11 +157,22 @@ void paintRoad(const SegmentState& g) {
 }
 
 void flatStrip(const SegmentState& g, int x, int y, int w, const Image* img, int sx) {
+    // Beside a road wider than the screen a verge has no width.
+    if (w <= 0 && !paintEveryPart) {
+        return;
+    }
     if (g.sideFaded) {
         blitBlend(backBuffer, x, y, w, 1, img, g.sideFade, noKey, sx, g.v);
     } else {
         blit(backBuffer, x, y, w, 1, img, sx, g.v);
     }
+}
+
+void groundStrip(const SegmentState& g, int x, int y, int w, const Image* img, int sx) {
+    if (w <= 0 && !paintEveryPart) {
+        return;
+    }
+    blit(backBuffer, x, y, w, 1, img, sx, g.v);
 }
 
 void paintVerges(const SegmentState& g) {
@@ -171,10 +186,10 @@ void paintVerges(const SegmentState& g) {
         const Image* ground = g.raisedVergeImage;
         const double half = 0.5 * static_cast<double>(g.f);
         const int y = static_cast<int>(static_cast<double>(g.sy) - half + 1.0);
-        blit(backBuffer, 0, y, static_cast<int>(static_cast<double>(g.l) - half), 1, ground,
-             static_cast<int>(400.0f - g.l), g.v);
-        blit(backBuffer, static_cast<int>(static_cast<double>(g.r) + half), y,
-             static_cast<int>(static_cast<double>(width - g.r) - half + 1.0), 1, ground, 0, g.v);
+        groundStrip(g, 0, y, static_cast<int>(static_cast<double>(g.l) - half), ground,
+                    static_cast<int>(400.0f - g.l));
+        groundStrip(g, static_cast<int>(static_cast<double>(g.r) + half), y,
+                    static_cast<int>(static_cast<double>(width - g.r) - half + 1.0), ground, 0);
     }
 }
 
@@ -253,7 +268,7 @@ void paintWalls(const SegmentState& g, const ShownLayers& layers) {
                                shown.image};
         // Barriers are painted whatever their edge; those beside the screen
         // paint nothing.
-        const bool all = paintEveryStructureRow;
+        const bool all = paintEveryPart;
         if (leftShown) {
             const int x = place(g.l - static_cast<float>(g.sL), layer.left, shown.left, g.f);
             const int n = g.sL + layer.margin;

@@ -12,7 +12,7 @@
 
 namespace render {
 
-bool paintEveryStructureRow = false;
+bool paintEveryPart = false;
 
 namespace {
 
@@ -66,7 +66,7 @@ void linedWalls(const SegmentState& g) {
     const bool shown[2] = {leftShown, rightShown};
     for (int i = 0; i < 2; ++i) {
         // The wall beside a road edge just off screen is off screen too.
-        if (!shown[i] || (!paintEveryStructureRow && besideClip(xs[i], ns[i]))) {
+        if (!shown[i] || (!paintEveryPart && besideClip(xs[i], ns[i]))) {
             continue;
         }
         if (g.faded) {
@@ -188,7 +188,7 @@ void ceiling(SegmentState& g) {
     const CeilingRow c = ceilingOf(g, here);
     const CeilingRows rows = ceilingRows(g, here, c, g.ceilingRow);
     g.ceilingRow = rows.row;
-    const bool all = paintEveryStructureRow;
+    const bool all = paintEveryPart;
     const bool newDrawn = rows.newShown && (all || !offScreen(c, rows.newRow));
     const bool aboveDrawn = all || !offScreen(c, rows.aboveRow);
     if (!newDrawn && !aboveDrawn) {

@@ -362,21 +362,30 @@ TEST_F(RenderSegment, Zone528WallsRiseFromRowsBelowTheView) {
 
 // A ceiling row is left out only where the next road row paints over every
 // pixel of it, or where it lies off screen; a wall or tunnel wall only where
-// it lies beside the screen. Tunnels and gates of each kind, on segments
-// that widen, narrow, slide off either side, reach below the view and rise
-// above it, with ceiling rows that hold a key pixel and faded ones: painted
-// both ways, the frames match.
-TEST_F(RenderSegment, SkippedStructureRowsLeaveTheFrameAsPaintingThemAll) {
+// it lies beside the screen, a verge only where it has no width, a road row
+// only below the scaled blits' bottom. Tunnels and gates of each kind and
+// flat, faded and raised verges, on segments that widen, narrow, slide off
+// either side, reach below the view and rise above it, with ceiling rows
+// that hold a key pixel and faded ones: painted both ways, the frames match.
+TEST_F(RenderSegment, SkippedPartsLeaveTheFrameAsPaintingThemAll) {
     struct Env {
         const char* what;
         int env, style, s;
     };
     const Env envs[] = {
-        {"Zeroxan tunnel", 3, 1, 4},          {"Zeroxan faded tunnel", 3, 1, 12},
-        {"Scifloor gate", 6, 0, 4},           {"Scifloor tunnel", 6, 1, 5},
-        {"Zone 528 tunnel", 5, 2, 4},         {"Zone 528 faded tunnel", 5, 2, 11},
-        {"Dakhonhill tunnel", 1, 1, 4},       {"Salthiem tunnel, lower pair", 8, 1, 4},
-        {"Zeroxan nearest segment", 3, 1, 0}, {"Salthiem nearest segment", 8, 1, 0},
+        {"Zeroxan tunnel", 3, 1, 4},
+        {"Zeroxan faded tunnel", 3, 1, 12},
+        {"Scifloor gate", 6, 0, 4},
+        {"Scifloor tunnel", 6, 1, 5},
+        {"Zone 528 tunnel", 5, 2, 4},
+        {"Zone 528 faded tunnel", 5, 2, 11},
+        {"Dakhonhill tunnel", 1, 1, 4},
+        {"Salthiem tunnel, lower pair", 8, 1, 4},
+        {"Zeroxan nearest segment", 3, 1, 0},
+        {"Salthiem nearest segment", 8, 1, 0},
+        {"Ornixan verges", 0, 0, 3},
+        {"Midwest faded verges", 4, 0, 13},
+        {"Dakhonhill raised verges", 1, 0, 2},
     };
     struct Shape {
         const char* what;
@@ -391,6 +400,7 @@ TEST_F(RenderSegment, SkippedStructureRowsLeaveTheFrameAsPaintingThemAll) {
         {"rising above the view", -700, 150, 60, 330, 900, 170},
         {"leaving past the left edge", -100, 140, -40, 220, -40, 20},
         {"leaving past the right edge", 260, 140, 220, 220, 320, 280},
+        {"both edges creeping out past the sides", -30, 140, 30, 220, 270, 210},
         {"one row", 100, 150, 100, 151, 140, 140},
     };
     // Every pixel names its source position; some rows hold one key pixel.
@@ -398,8 +408,13 @@ TEST_F(RenderSegment, SkippedStructureRowsLeaveTheFrameAsPaintingThemAll) {
         return y % 3 == 1 && x == (y * 7) % 100 ? colourKey : sourceId(x, y);
     });
     const Image* wide = picture(200, 100, [](int x, int y) { return sourceId(x, y) ^ 0x4000; });
+    // Verges read up to 400 columns in from the left.
+    const Image* verge = picture(640, 100, [](int x, int y) { return sourceId(x, y) ^ 0x2000; });
+    const int32_t bottom = spriteBottom;
     for (const bool compact : {false, true}) {
+        // 176x220 views reach below the scaled blits' bottom.
         layout.layoutShift = compact ? 20 : 0;
+        spriteBottom = compact ? 195 : bottom;
         for (const Env& e : envs) {
             race.environment = e.env;
             const EnvironmentLook& look = environments[e.env].look;
@@ -410,11 +425,14 @@ TEST_F(RenderSegment, SkippedStructureRowsLeaveTheFrameAsPaintingThemAll) {
                 install(look.layers[i].image, wide);
             }
             install(look.road, wide);
+            for (int image : {look.verge, look.raisedVerge}) {
+                install(image, verge);
+            }
             styles([&](int) { return e.style; });
             for (const Shape& sh : shapes) {
                 std::vector<uint16_t> frames[2];
                 for (int all = 0; all < 2; ++all) {
-                    render::paintEveryStructureRow = all == 1;
+                    render::paintEveryPart = all == 1;
                     fill(rendertest::backdropColour);
                     renderSegment(sh.nearLeftX, sh.farRow, sh.farLeftX, sh.nearRow, sh.nearRightX,
                                   sh.farRightX, e.s);
@@ -424,7 +442,7 @@ TEST_F(RenderSegment, SkippedStructureRowsLeaveTheFrameAsPaintingThemAll) {
                         }
                     }
                 }
-                render::paintEveryStructureRow = false;
+                render::paintEveryPart = false;
                 const auto diff =
                     std::mismatch(frames[0].begin(), frames[0].end(), frames[1].begin());
                 const long first = diff.first - frames[0].begin();
@@ -434,4 +452,5 @@ TEST_F(RenderSegment, SkippedStructureRowsLeaveTheFrameAsPaintingThemAll) {
             }
         }
     }
+    spriteBottom = bottom;
 }

@@ -45,6 +45,14 @@ struct RowWalk {
     }
 };
 
+// The rows of a strip of height h at row y that are drawn: from screen row
+// max(y, 0) down to the clip height and the sprite bottom.
+GFX_INLINE int64_t visibleRows(int y, int h) {
+    const int64_t top = y > 0 ? y : 0;
+    const int64_t rows = static_cast<int64_t>(h) + (y < 0 ? y : 0);
+    return std::min({rows, clipHeight - top, spriteBottom - top});
+}
+
 // Starts the walk of a strip of height h at row y; returns the number of
 // rows to draw.
 int32_t stripRows(int y, int h, RowWalk* walk) {
@@ -58,15 +66,7 @@ int32_t stripRows(int y, int h, RowWalk* walk) {
             walk->row += walk->down.step();
         }
     }
-    int32_t top = y > 0 ? y : 0;
-    int64_t rows = static_cast<int64_t>(h) + (y < 0 ? y : 0);
-    if (clipHeight - top < rows) {
-        rows = clipHeight - top;
-    }
-    if (spriteBottom - top < rows) {
-        rows = spriteBottom - top;
-    }
-    return static_cast<int32_t>(rows);
+    return static_cast<int32_t>(visibleRows(y, h));
 }
 
 // a / d rounded up, for d > 0.
@@ -370,26 +370,31 @@ int stripCore(Surface& dst, int x, int y, int srcX, int h, const Image* img, int
     if (n > img->width - srcX) {
         n = img->width - srcX;
     }
-    RowWalk walk;
-    int32_t rows = stripRows(y, h, &walk);
-    if (n <= 0 || rows <= 0) {
+    if (n <= 0) {
+        return 0;
+    }
+    const int64_t rows = visibleRows(y, h);
+    if (rows <= 0) {
         return 0;
     }
     uint16_t* d = gfx::pixelAt(dst, x, y > 0 ? y : 0);
     // Locals, as in slantedCore below: the copies may alias anything.
-    RowWalk rowWalk = walk;
     const int32_t xStep = dst.xStep;
     const int32_t yStep = dst.yStep;
     const uint16_t* const pixels = img->pixels + srcX;
     const int32_t width = img->width;
     const int32_t height = img->height;
-    if (rowWalk.table != nullptr) {
-        straightRows(
-            StraightRows{d, yStep, pixels, width, rowWalk.table + rowWalk.next, rows, height - 1},
-            n, xStep, op);
+    if (const uint8_t* table = gfx::walkTable(h)) {
+        straightRows(StraightRows{d, yStep, pixels, width, table + (y < 0 ? -int64_t{y} : 0),
+                                  static_cast<int32_t>(rows), height - 1},
+                     n, xStep, op);
         return 1;
     }
-    for (int32_t i = 0; i < rows; ++i) {
+    // Strips too tall for the tables: the walker itself.
+    RowWalk walk;
+    stripRows(y, h, &walk);
+    RowWalk rowWalk = walk;
+    for (int64_t i = 0; i < rows; ++i) {
         const uint16_t* source =
             pixels + static_cast<intptr_t>(gfx::clampIndex(rowWalk.take(), height)) * width;
         gfx::runLoop(d, xStep, source, n, op);
@@ -541,8 +546,7 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
         return anySlantedCore(dst, x, y, srcX, h, img, n, shift, steps, stored, op);
     }
     const int64_t top = y > 0 ? y : 0;
-    int64_t rows = static_cast<int64_t>(h) + (y < 0 ? y : 0);
-    rows = std::min({rows, clipHeight - top, spriteBottom - top});
+    const int64_t rows = visibleRows(y, h);
     if (rows <= 0) {
         return 0;
     }

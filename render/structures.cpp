@@ -138,12 +138,13 @@ CeilingRows ceilingRows(const SegmentState& g, const RowShape& shape, const Ceil
     return {row, exact != lastRow, c.lower ? row + 1 : row, c.lower ? row : row - 1};
 }
 
-// Whether `over`, painted on screen row y, writes an opaque pixel on every
-// column `under` writes there. A scaled row writes each column from its
-// left edge to the clip width (the clip is narrower than its widest run);
-// a keyed row drawn from a source row without the key is opaque.
-bool covers(const CeilingRow& over, const CeilingRow& under, int y) {
-    if (over.faded || y < 0 || y > spriteBottom || over.source <= 0 || over.width <= 0) {
+// Whether `over`, painted on a screen row of the scaled blits, writes an
+// opaque pixel on every column `under` writes there. A scaled row writes
+// each column from its left edge to the clip width (the clip is narrower
+// than its widest run); a keyed row drawn from a source row without the key
+// is opaque.
+bool covers(const CeilingRow& over, const CeilingRow& under) {
+    if (over.faded || over.source <= 0 || over.width <= 0) {
         return false;
     }
     const Image* img = bitmap(over.image);
@@ -200,12 +201,21 @@ void ceiling(SegmentState& g) {
         const RowShape ahead = shapeAhead(g);
         const CeilingRow n = ceilingOf(g, ahead);
         const CeilingRows nextRows = ceilingRows(g, ahead, n, rows.row);
+        // A row still to be drawn is on screen: only the columns are compared.
+        int across = -1; // covers(n, c), worked out once if needed
         const auto hidden = [&](int y) {
-            return (nextRows.newShown && nextRows.newRow == y && covers(n, c, y)) ||
-                   (nextRows.aboveRow == y && covers(n, c, y));
+            const bool repainted =
+                (nextRows.newShown && nextRows.newRow == y) || nextRows.aboveRow == y;
+            if (!repainted) {
+                return false;
+            }
+            if (across < 0) {
+                across = covers(n, c) ? 1 : 0;
+            }
+            return across == 1;
         };
-        newHidden = hidden(rows.newRow);
-        aboveHidden = hidden(rows.aboveRow);
+        newHidden = newDrawn && hidden(rows.newRow);
+        aboveHidden = aboveDrawn && hidden(rows.aboveRow);
     }
     if (newDrawn && !newHidden) {
         paintCeiling(g, c, rows.newRow);

@@ -297,6 +297,25 @@ template <int L> void blendedRows(const StraightRows& r, int n, const gfx::Blend
         });
 }
 
+// Faded rows wider than 8 pixels (tunnel faces, near walls): whole 8-pixel
+// windows from the start and one last window that ends with the row, worked
+// out first, so that the windows overlapping it do not feed it.
+template <int L> void wideBlendedRows(const StraightRows& r, int n, const gfx::Blend<L>& op) {
+    const __m128i sp = _mm_set1_epi16(static_cast<int16_t>(op.sp));
+    const __m128i dp = _mm_set1_epi16(static_cast<int16_t>(op.dp));
+    auto load = [](const uint16_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    auto store = [](uint16_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    r.each([&](uint16_t* d, const uint16_t* s) {
+        const __m128i tail = blendEight<L>(load(s + n - 8), load(d + n - 8), sp, dp);
+        for (int i = 0; i < n - 8; i += 8) {
+            store(d + i, blendEight<L>(load(s + i), load(d + i), sp, dp));
+        }
+        store(d + n - 8, tail);
+    });
+}
+
 // Pixels p[J * step] as lanes J of a vector, and back.
 template <size_t... J>
 GFX_INLINE __m128i gatherLanes(const uint16_t* p, intptr_t step, std::index_sequence<J...>) {
@@ -335,8 +354,12 @@ bool stridedBlends(const StraightRows& r, int n, int32_t xStep, const gfx::Blend
 template <int L>
 void straightRows(const StraightRows& r, int n, int32_t xStep, const gfx::Blend<L>& op) {
 #if GFX_STRIP_BLEND_WINDOWS
-    if (L != gfx::LayoutNone && xStep == 1 && n >= 2 && n <= 8) {
-        blendedRows(r, n, op);
+    if (L != gfx::LayoutNone && xStep == 1 && n >= 2) {
+        if (n <= 8) {
+            blendedRows(r, n, op);
+        } else {
+            wideBlendedRows(r, n, op);
+        }
         return;
     }
     if (L != gfx::LayoutNone && xStep != 1 && n >= 2 &&

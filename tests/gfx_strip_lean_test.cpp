@@ -116,12 +116,13 @@ void referenceStrip(Canvas& canvas, const Strip& c, const Image* img, const Pain
     }
 }
 
-// Widths from one pixel to past the fixed copies; both leans from off the
-// left, on screen and over the right side; short walks, rows hidden above,
-// rows past the bottom, a walk too long for the tables.
+// Widths from one pixel to past the fixed copies and the vector windows;
+// both leans from off the left, on screen and over the right side; short
+// walks, rows hidden above, rows past the bottom, a walk too long for the
+// tables.
 std::vector<Strip> leaningStrips() {
     std::vector<Strip> strips;
-    for (int n : {1, 3, 4, 6, 8, 9}) {
+    for (int n : {1, 3, 4, 6, 8, 9, 20}) {
         for (int shift : {1, -1}) {
             for (int x : {-7, 40, 170, 236}) {
                 for (Strip s : {Strip{0, 12, 0, 9, 0, 0}, Strip{0, -20, 0, 57, 0, 0},
@@ -129,7 +130,7 @@ std::vector<Strip> leaningStrips() {
                     s.x = x;
                     s.n = n;
                     s.shift = shift;
-                    s.srcX = 2 + n;
+                    s.srcX = 1 + n % 10; // all inside the image's 40 columns
                     strips.push_back(s);
                 }
             }

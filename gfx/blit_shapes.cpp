@@ -1,5 +1,6 @@
 // Ship frames (64 x 44 frames scaled through their own step tables) and the
 // trapezoid panels.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -507,6 +508,59 @@ int blitScaled64Tinted(Surface& dst, int x, int y, int w, int, const Image* img,
     });
 }
 
+namespace {
+
+// One panel column: n rows from destination row base down, source rows
+// walked through the step table (every dr-th row steps once the column is
+// 200 rows or more); rows above the screen only step the walk, and the
+// column stops past the sprite bottom.
+void panelColumn(Surface& dst, int32_t x, int64_t base, int32_t n, const uint16_t* source,
+                 int32_t width, int32_t height) {
+    const int32_t dr = n >= 200 ? n / 100 : 1;
+    const int16_t* down = stepTable100[n / dr];
+    const int64_t end64 = std::min<int64_t>(n, static_cast<int64_t>(spriteBottom) - base + 1);
+    if (end64 <= 0) {
+        return;
+    }
+    const int32_t end = static_cast<int32_t>(end64);
+    const int32_t first = static_cast<int32_t>(std::clamp<int64_t>(-base, 0, end));
+    int32_t row = 0;
+    int32_t phase = 0; // j % dr
+    int32_t entry = 0; // j / dr where phase is 0
+    auto advance = [&] {
+        if (phase == 0) {
+            row += gfx::stepEntry(down, 200, entry++);
+        }
+        phase = phase + 1 == dr ? 0 : phase + 1;
+    };
+    if (dr == 1) {
+        // Rows above the screen: under 200 rows each steps by its own entry.
+        for (int32_t j = 0; j < first; ++j) {
+            row += down[j];
+        }
+    } else {
+        for (int32_t j = 0; j < first; ++j) {
+            advance();
+        }
+    }
+    uint16_t* d = gfx::pixelAt(dst, x, static_cast<int32_t>(base + first));
+    const intptr_t yStep = dst.yStep;
+    if (dr == 1) {
+        // Under 200 rows every row steps, by its own entry.
+        for (int32_t j = first; j < end; ++j, d += yStep) {
+            *d = source[static_cast<intptr_t>(gfx::clampIndex(row, height)) * width];
+            row += down[j];
+        }
+        return;
+    }
+    for (int32_t j = first; j < end; ++j, d += yStep) {
+        *d = source[static_cast<intptr_t>(gfx::clampIndex(row, height)) * width];
+        advance();
+    }
+}
+
+} // namespace
+
 int blitPanel(Surface& dst, int x, int yA, int yB, int count, int hA, int hB, const Image* img,
               uint16_t key) {
     if (count < 0) {
@@ -533,35 +587,23 @@ int blitPanel(Surface& dst, int x, int yA, int yB, int count, int hA, int hB, co
     float top = 0.0f;
     float height = static_cast<float>(hA);
     int32_t sourceColumn = 0;
+    const int32_t imgWidth = img->width;
+    const int32_t imgHeight = img->height;
+    const int32_t dcStep = dc; // columns per source step, counted, not divided
+    int32_t dcPhase = 0;
     for (int32_t i = 0; i < count && static_cast<int64_t>(x) + i < clipWidth; ++i) {
         top = top + dy;
         height = height + dh;
         int32_t t = static_cast<int32_t>(top);
         int32_t n = static_cast<int32_t>(height);
         if (static_cast<int64_t>(x) + i >= 0 && n > 0) {
-            int32_t dr = n >= 200 ? n / 100 : 1;
-            const int16_t* down = stepTable100[n / dr];
-            int32_t column = gfx::clampIndex(sourceColumn, img->width);
-            int32_t row = 0;
-            for (int32_t j = 0; j < n; ++j) {
-                int64_t destRow = static_cast<int64_t>(yA) + t + j;
-                if (destRow > spriteBottom) {
-                    break;
-                }
-                if (destRow >= 0) {
-                    *gfx::pixelAt(dst, x + i, static_cast<int32_t>(destRow)) =
-                        img->pixels[static_cast<intptr_t>(gfx::clampIndex(row, img->height)) *
-                                        img->width +
-                                    column];
-                }
-                if (j % dr == 0) {
-                    row += gfx::stepEntry(down, 200, j / dr);
-                }
-            }
+            panelColumn(dst, x + i, static_cast<int64_t>(yA) + t, n,
+                        img->pixels + gfx::clampIndex(sourceColumn, imgWidth), imgWidth, imgHeight);
         }
-        if (i % dc == 0) {
-            sourceColumn += gfx::stepEntry(stepTable100[l], 200, i / dc);
+        if (dcPhase == 0) {
+            sourceColumn += gfx::stepEntry(stepTable100[l], 200, i / dcStep);
         }
+        dcPhase = dcPhase + 1 == dcStep ? 0 : dcPhase + 1;
     }
     return 1;
 }

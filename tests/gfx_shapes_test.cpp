@@ -1,4 +1,6 @@
 // Ship frames through the 64 and 44 step tables, and trapezoid panels.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -226,6 +228,87 @@ TEST_F(GfxShapes, PanelLimitsAndRejections) {
         EXPECT_EQ(box.right, c.box.right) << c.name;
         EXPECT_EQ(box.bottom, c.box.bottom) << c.name;
         EXPECT_TRUE(canvas.guardsIntact()) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The panel as a plain per-pixel rule: every column and row visited, the
+// walks stepped by division, each pixel placed through the steps.
+void referencePanel(Canvas& canvas, int x, int yA, int yB, int count, int hA, int hB,
+                    const Image* img) {
+    if (count < 0) {
+        x += count;
+        std::swap(yA, yB);
+        std::swap(hA, hB);
+        count = -count;
+    }
+    int dc = count >= 200 ? count / 100 : 1;
+    int l = count / dc;
+    float dy = static_cast<float>(yB - yA) / static_cast<float>(count);
+    float dh = static_cast<float>(hB - hA) / static_cast<float>(count);
+    float top = 0.0f;
+    float height = static_cast<float>(hA);
+    int sourceColumn = 0;
+    for (int i = 0; i < count && static_cast<int64_t>(x) + i < clipWidth; ++i) {
+        top += dy;
+        height += dh;
+        int t = static_cast<int>(top);
+        int n = static_cast<int>(height);
+        if (x + i >= 0 && n > 0) {
+            int dr = n >= 200 ? n / 100 : 1;
+            const int16_t* down = stepTable100[n / dr];
+            int column = std::clamp(sourceColumn, 0, img->width - 1);
+            int row = 0;
+            for (int j = 0; j < n; ++j) {
+                int64_t destRow = static_cast<int64_t>(yA) + t + j;
+                if (destRow > spriteBottom) {
+                    break;
+                }
+                if (destRow >= 0) {
+                    canvas.surface.pixels[static_cast<intptr_t>(x + i) * canvas.surface.xStep +
+                                          destRow * canvas.surface.yStep] =
+                        img->pixels[std::clamp(row, 0, img->height - 1) * img->width + column];
+                }
+                if (j % dr == 0) {
+                    row += j / dr < 200 ? down[j / dr] : 0;
+                }
+            }
+        }
+        if (i % dc == 0) {
+            sourceColumn += i / dc < 200 ? stepTable100[l][i / dc] : 0;
+        }
+    }
+}
+
+TEST_F(GfxShapes, PanelsMatchThePerPixelRule) {
+    struct Case {
+        int x, yA, yB, count, hA, hB;
+    };
+    // Zone 528's panels lean both ways and run off every side; tall and wide
+    // ones walk with divisors; a short image clamps its rows.
+    const Case cases[] = {
+        {10, 0, 50, 50, 100, 0},       {60, 50, 0, -50, 0, 100},   {-30, -40, 20, 90, 160, 20},
+        {200, 150, 100, 80, 30, 140},  {5, 180, 240, 40, 120, 90}, {-100, -300, 0, 450, 700, 300},
+        {0, -250, -10, 230, 260, 420}, {17, 3, 3, 1, 1, 1},        {100, 250, 300, 60, 10, 99},
+        {-5, 120, 60, 250, 199, 201},  {230, 0, 200, 30, 400, 50}, {40, -10, 90, -120, 80, 220},
+    };
+    TestImage images[] = {TestImage(101, 101), TestImage(64, 37)};
+    for (const char* device : {"240x320", "240x320-rotated"}) {
+        for (const TestImage& image : images) {
+            for (const Case& c : cases) {
+                Canvas fast = Canvas::forDevice(device, background);
+                Canvas slow = Canvas::forDevice(device, background);
+                blitPanel(fast.surface, c.x, c.yA, c.yB, c.count, c.hA, c.hB, image.get(), 0xFFFF);
+                referencePanel(slow, c.x, c.yA, c.yB, c.count, c.hA, c.hB, image.get());
+                EXPECT_EQ(fast.store, slow.store)
+                    << device << " " << image.get()->width << " x " << c.x << " yA " << c.yA
+                    << " count " << c.count << " hA " << c.hA << " hB " << c.hB;
+                EXPECT_TRUE(fast.guardsIntact());
+            }
+        }
     }
 }
 

@@ -531,12 +531,14 @@ const KeyRuns* buildKeyRuns(const Image& img, uint16_t key) {
     if (count > w * h / 8) {
         return nullptr;
     }
-    KeyRuns* runs = new (std::nothrow) KeyRuns{key, nullptr, nullptr};
+    KeyRuns* runs = new (std::nothrow) KeyRuns{key, nullptr, nullptr, nullptr};
     if (runs != nullptr) {
         runs->rowStart = new (std::nothrow) uint32_t[h + 1];
         runs->bounds = new (std::nothrow) uint16_t[2 * count + 1];
+        runs->keyless = new (std::nothrow) uint8_t[h];
     }
-    if (runs == nullptr || runs->rowStart == nullptr || runs->bounds == nullptr) {
+    if (runs == nullptr || runs->rowStart == nullptr || runs->bounds == nullptr ||
+        runs->keyless == nullptr) {
         freeKeyRuns(runs);
         return nullptr;
     }
@@ -557,6 +559,9 @@ const KeyRuns* buildKeyRuns(const Image& img, uint16_t key) {
             *out++ = static_cast<uint16_t>(end);
             x = end;
         }
+        const size_t ends = static_cast<size_t>(out - runs->bounds);
+        runs->keyless[y] =
+            ends == 2 * size_t{runs->rowStart[y]} + 2 && out[-2] == 0 && out[-1] == w;
     }
     runs->rowStart[h] = static_cast<uint32_t>(count);
     return runs;
@@ -566,6 +571,7 @@ void freeKeyRuns(const KeyRuns* runs) {
     if (runs != nullptr) {
         delete[] runs->rowStart;
         delete[] runs->bounds;
+        delete[] runs->keyless;
         delete runs;
     }
 }

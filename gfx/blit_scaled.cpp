@@ -304,17 +304,10 @@ GFX_VECTOR_CLONES void columnRun(uint16_t* d, int32_t xStep, const uint16_t* s, 
     }
 }
 
-// Whether source row r of the image (clamped) is nowhere its key: one run
-// across the whole row.
+// Whether source row r of the image (clamped) is nowhere its key.
 bool keylessRow(const Image* img, int32_t r, uint16_t key) {
     const KeyRuns* runs = img->runs;
-    if (runs == nullptr || runs->key != key) {
-        return false;
-    }
-    const int32_t row = gfx::clampIndex(r, img->height);
-    const uint32_t first = runs->rowStart[row];
-    return runs->rowStart[row + 1] == first + 1 && runs->bounds[2 * first] == 0 &&
-           runs->bounds[2 * first + 1] == img->width;
+    return runs != nullptr && runs->key == key && runs->keyless[gfx::clampIndex(r, img->height)];
 }
 
 // The same operation without its key test.

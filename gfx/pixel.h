@@ -500,6 +500,7 @@ struct KeyRuns {
     uint16_t key;
     uint32_t* rowStart; // height + 1 entries
     uint16_t* bounds;
+    uint8_t* keyless; // height entries: 1 where the row holds no key pixel
 };
 
 namespace gfx {

@@ -82,7 +82,6 @@ struct CeilingRow {
     int x, width, source, image;
     uint16_t key;
     bool faded;
-    bool lower; // Salthiem paints its pair one row lower
 };
 
 CeilingRow linedCeiling(const SegmentState& g, const RowShape& row) {
@@ -95,15 +94,14 @@ CeilingRow linedCeiling(const SegmentState& g, const RowShape& row) {
     }
     const int width = tr((w + 2.0f * f) + extra);
     if (g.gate) {
-        return {x, width, row.v + 1, g.look->tunnelWall, colourKey, g.faded != 0, false};
+        return {x, width, row.v + 1, g.look->tunnelWall, colourKey, g.faded != 0};
     }
     return {x,
             width,
             row.v * g.parity + 1,
             g.look->ceiling,
             g.look->ceilingKeyed ? colourKey : noKey,
-            g.faded != 0,
-            false};
+            g.faded != 0};
 }
 
 CeilingRow cutCeiling(const SegmentState& g, const RowShape& row) {
@@ -114,8 +112,7 @@ CeilingRow cutCeiling(const SegmentState& g, const RowShape& row) {
             source,
             g.look->ceiling,
             noKey,
-            false,
-            g.look->ceilingLower};
+            false};
 }
 
 CeilingRow ceilingOf(const SegmentState& g, const RowShape& row) {
@@ -130,12 +127,18 @@ struct CeilingRows {
     int newRow, aboveRow;
 };
 
-CeilingRows ceilingRows(const SegmentState& g, const RowShape& shape, const CeilingRow& c,
-                        double lastRow) {
+CeilingRows ceilingRows(const SegmentState& g, const RowShape& shape, double lastRow) {
     const double exact = (static_cast<double>(static_cast<float>(shape.y) - 2.0f * shape.f) + 1.5) -
                          static_cast<double>(g.rowOffset);
     const int row = tr(exact);
-    return {row, exact != lastRow, c.lower ? row + 1 : row, c.lower ? row : row - 1};
+    // Salthiem paints its pair one row lower.
+    const bool lower = g.look->tunnel == Tunnel::Cut && g.look->ceilingLower;
+    return {row, exact != lastRow, lower ? row + 1 : row, lower ? row : row - 1};
+}
+
+// Whether screen row y is one the scaled blits paint.
+bool onScaledRows(int y) {
+    return y >= 0 && y <= spriteBottom;
 }
 
 // Whether `over`, painted on a screen row of the scaled blits, writes an
@@ -167,7 +170,7 @@ bool covers(const CeilingRow& over, const CeilingRow& under) {
 // Whether a scaled row of c on screen row y writes nothing: the row lies
 // outside the scaled blits' rows, or the span wholly beside the clip.
 bool offScreen(const CeilingRow& c, int y) {
-    return y < 0 || y > spriteBottom || c.width <= 0 || static_cast<int64_t>(c.x) + c.width <= 0 ||
+    return !onScaledRows(y) || c.width <= 0 || static_cast<int64_t>(c.x) + c.width <= 0 ||
            c.x >= clipWidth;
 }
 
@@ -183,13 +186,16 @@ void paintCeiling(const SegmentState& g, const CeilingRow& c, int y) {
 // The next road row paints its ceiling pair one row further down, or on
 // the same rows as the segment widens: a row it covers whole is not painted
 // now. Near the camera the pair rises above the screen: with nothing to
-// paint, the next row is not looked at.
+// paint, neither its span nor the next row is worked out.
 void ceiling(SegmentState& g) {
     const RowShape here = {g.y, g.l, g.w, g.f, g.v};
-    const CeilingRow c = ceilingOf(g, here);
-    const CeilingRows rows = ceilingRows(g, here, c, g.ceilingRow);
+    const CeilingRows rows = ceilingRows(g, here, g.ceilingRow);
     g.ceilingRow = rows.row;
     const bool all = paintEveryPart;
+    if (!all && !(rows.newShown && onScaledRows(rows.newRow)) && !onScaledRows(rows.aboveRow)) {
+        return;
+    }
+    const CeilingRow c = ceilingOf(g, here);
     const bool newDrawn = rows.newShown && (all || !offScreen(c, rows.newRow));
     const bool aboveDrawn = all || !offScreen(c, rows.aboveRow);
     if (!newDrawn && !aboveDrawn) {
@@ -200,7 +206,7 @@ void ceiling(SegmentState& g) {
     if (!all && rowFollows(g)) {
         const RowShape ahead = shapeAhead(g);
         const CeilingRow n = ceilingOf(g, ahead);
-        const CeilingRows nextRows = ceilingRows(g, ahead, n, rows.row);
+        const CeilingRows nextRows = ceilingRows(g, ahead, rows.row);
         // A row still to be drawn is on screen: only the columns are compared.
         int across = -1; // covers(n, c), worked out once if needed
         const auto hidden = [&](int y) {

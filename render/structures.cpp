@@ -261,13 +261,18 @@ void cutRow(SegmentState& g) {
     const int height = tr(1.5 * f + 1.0);
     // On the nearest segment a wall strip is painted only where its edge
     // moves outward going down.
+    const bool all = paintEveryPart;
     if (g.l > 0.0f && (g.s != 0 || g.lNext < g.l)) {
-        blitScaledStrip(backBuffer, tr((g.l - static_cast<float>(g.sL)) - 0.5 * f), top, g.v,
-                        height, wall, noKey, g.sL + 2);
+        const int x = tr((g.l - static_cast<float>(g.sL)) - 0.5 * f);
+        if (all || !besideClip(x, g.sL + 2)) {
+            blitScaledStrip(backBuffer, x, top, g.v, height, wall, noKey, g.sL + 2);
+        }
     }
     if (g.r + 1.0f < static_cast<float>(layout.screenWidth) && (g.s != 0 || g.rNext > g.r)) {
-        blitScaledStrip(backBuffer, tr((g.r + 1.0f) + 0.5 * f), top, g.v, height, wall, noKey,
-                        g.sR + 2);
+        const int x = tr((g.r + 1.0f) + 0.5 * f);
+        if (all || !besideClip(x, g.sR + 2)) {
+            blitScaledStrip(backBuffer, x, top, g.v, height, wall, noKey, g.sR + 2);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Strips: columns copied one to one, rows scaled from the image's first 100
 // rows; the slanted forms shear the rows sideways.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -71,8 +72,10 @@ int32_t stripRows(int y, int h, RowWalk* walk) {
 
 // a / d rounded up, for d > 0.
 int64_t ceilDiv(int64_t a, int64_t d) {
-    if (d == 1) {
-        return a; // the wall strips' shear: no division
+    if ((d & (d - 1)) == 0) {
+        // The wall strips lean one or two columns a row: no division (the
+        // shift floors, for negative a too).
+        return (a + d - 1) >> std::countr_zero(static_cast<uint64_t>(d));
     }
     return a >= 0 ? (a + d - 1) / d : -((-a) / d);
 }
@@ -526,7 +529,7 @@ __attribute__((noinline)) int anySlantedCore(Surface& dst, int x, int y, int src
     return 1;
 }
 
-// The rows of a strip that leans one column a row, row i starting at column
+// The rows of a strip that leans shift columns a row, row i starting at column
 // left + i * shift: [first, end) reach into the clip width, [inFirst,
 // inEnd) of them lie wholly inside it, the others cross one of its sides.
 struct LeanRows {
@@ -536,9 +539,11 @@ struct LeanRows {
 GFX_INLINE LeanRows leanRows(int64_t left, int64_t n, int32_t shift, int64_t clip, int64_t rows) {
     LeanRows r;
     if (shift > 0) {
-        r = LeanRows{1 - n - left, -left, clip - n - left + 1, clip - left};
+        r = LeanRows{ceilDiv(1 - n - left, shift), ceilDiv(-left, shift),
+                     ceilDiv(clip - n - left + 1, shift), ceilDiv(clip - left, shift)};
     } else {
-        r = LeanRows{left - clip + 1, left + n - clip, left + 1, left + n};
+        r = LeanRows{ceilDiv(left - clip + 1, -shift), ceilDiv(left + n - clip, -shift),
+                     ceilDiv(left + 1, -shift), ceilDiv(left + n, -shift)};
     }
     r.first = std::clamp<int64_t>(r.first, 0, rows);
     r.end = std::clamp<int64_t>(r.end, r.first, rows);
@@ -548,7 +553,7 @@ GFX_INLINE LeanRows leanRows(int64_t left, int64_t n, int32_t shift, int64_t cli
 }
 
 // The wall strips: columns one to one and inside the image, rows from a
-// walk table, leaning one column a row. Everything is worked out in
+// walk table, leaning some columns a row. Everything is worked out in
 // registers up front; any other strip takes anySlantedCore.
 template <class Op>
 GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, const Image* img,
@@ -562,7 +567,7 @@ GFX_VECTOR_CLONES int slantedCore(Surface& dst, int x, int y, int srcX, int h, c
     }
     const int32_t width = img->width;
     const uint8_t* const table =
-        steps == nullptr && (shift == 1 || shift == -1) && static_cast<int64_t>(srcX) + n <= width
+        steps == nullptr && shift != 0 && static_cast<int64_t>(srcX) + n <= width
             ? gfx::walkTable(h)
             : nullptr;
     if (table == nullptr) {

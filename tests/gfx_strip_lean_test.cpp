@@ -123,7 +123,7 @@ void referenceStrip(Canvas& canvas, const Strip& c, const Image* img, const Pain
 std::vector<Strip> leaningStrips() {
     std::vector<Strip> strips;
     for (int n : {1, 3, 4, 6, 8, 9, 20}) {
-        for (int shift : {1, -1}) {
+        for (int shift : {1, -1, 2, -2, 3}) {
             for (int x : {-7, 40, 170, 236}) {
                 for (Strip s : {Strip{0, 12, 0, 9, 0, 0}, Strip{0, -20, 0, 57, 0, 0},
                                 Strip{0, 180, 0, 150, 0, 0}, Strip{0, -1930, 0, 2100, 0, 0}}) {

@@ -128,7 +128,6 @@ __attribute__((target("ssse3"))) void shuffleSteady(uint16_t* out, const uint16_
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * c), _mm_shuffle_epi8(v, p));
     }
 }
-#endif
 
 // The walk positions j below the returned one have table[j] + 7 <= last
 // (positions never decrease), for a walk table of size w. Kept per size for
@@ -155,6 +154,7 @@ int32_t steadyEnd(const uint8_t* table, int32_t w, int32_t last) {
     }
     return e.end;
 }
+#endif
 
 // Destination pixels j = 0..n-1 of a row of full width w are walk
 // positions hidden + j, read from source columns up to last: groups of

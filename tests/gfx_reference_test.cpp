@@ -19,36 +19,10 @@ using gfxtest::TestImage;
 
 namespace {
 
+using gfxtest::clampTo;
+using gfxtest::walkPositions;
+
 constexpr uint16_t background = 0xF00F; // no source id has this value
-
-// Source positions of a base-100 walk over `size` pixels that steps at
-// once: pixels past every 100 repeat a single-pixel advance, as the
-// walker does.
-std::vector<int> walkPositions(int size) {
-    const int16_t* row = stepTable100[size <= 100 ? size : size % 100 + 100];
-    const int limit = size <= 100 ? 0 : size / 100 - 1;
-    int repeat = limit;
-    int index = 0;
-    int position = 0;
-    std::vector<int> out;
-    for (int j = 0; j < size; ++j) {
-        out.push_back(position);
-        int advance = 0;
-        if (repeat < limit) {
-            ++repeat;
-        } else {
-            advance = index < 200 ? row[index] : 0;
-            ++index;
-            repeat = advance == 1 ? 0 : repeat;
-        }
-        position += advance;
-    }
-    return out;
-}
-
-int clampTo(int value, int size) {
-    return value < 0 ? 0 : (value >= size ? size - 1 : value);
-}
 
 struct StripCase {
     int x, y, srcX, h, n, shift;

@@ -18,6 +18,9 @@ using gfxtest::TestImage;
 
 namespace {
 
+using gfxtest::clampTo;
+using gfxtest::walkPositions;
+
 constexpr uint16_t background = 0xF00F; // no source id has this value
 constexpr uint16_t noKey = 0xFFFF;
 
@@ -51,34 +54,6 @@ std::string describe(const Frame& f, const Paint& paint, const Strip& c) {
            " srcX " + std::to_string(c.srcX) + " h " + std::to_string(c.h) + " n " +
            std::to_string(c.n) + " shift " + std::to_string(c.shift) + " steps " +
            std::to_string(c.stepRow) + "/" + std::to_string(c.stepStart);
-}
-
-// Source positions of a base-100 walk over `size` pixels that steps at
-// once; past every 100 pixels a single-pixel advance repeats.
-std::vector<int> walkPositions(int size) {
-    const int16_t* row = stepTable100[size <= 100 ? size : size % 100 + 100];
-    const int limit = size <= 100 ? 0 : size / 100 - 1;
-    int repeat = limit;
-    int index = 0;
-    int position = 0;
-    std::vector<int> out;
-    for (int j = 0; j < size; ++j) {
-        out.push_back(position);
-        int advance = 0;
-        if (repeat < limit) {
-            ++repeat;
-        } else {
-            advance = index < 200 ? row[index] : 0;
-            ++index;
-            repeat = advance == 1 ? 0 : repeat;
-        }
-        position += advance;
-    }
-    return out;
-}
-
-int clampTo(int value, int size) {
-    return value < 0 ? 0 : (value >= size ? size - 1 : value);
 }
 
 // Strip row i sits at screen row y + i and reads walk position i (clamped

@@ -239,12 +239,18 @@ void scaledOurs(benchmark::State& state) {
 // (keyed).
 const int farSizes[] = {13, 17, 20, 24, 32, 43, 62};
 
-void farSpritesOurs(benchmark::State& state) {
-    Scene& s = scene();
+// Pixels of square sprites of these sizes.
+template <size_t N> int64_t squarePixels(const int (&sizes)[N]) {
     int64_t pixels = 0;
-    for (int size : farSizes) {
+    for (int size : sizes) {
         pixels += static_cast<int64_t>(size) * size;
     }
+    return pixels;
+}
+
+void farSpritesOurs(benchmark::State& state) {
+    Scene& s = scene();
+    const int64_t pixels = squarePixels(farSizes);
     for (auto _ : state) {
         int x = 0;
         for (int size : farSizes) {
@@ -261,10 +267,7 @@ void farSpritesOurs(benchmark::State& state) {
 void glowsOurs(benchmark::State& state) {
     static Image* glow = loadImage(backBuffer, 261);
     const int sizes[] = {6, 9, 12, 15, 20, 26, 32};
-    int64_t pixels = 0;
-    for (int size : sizes) {
-        pixels += static_cast<int64_t>(size) * size;
-    }
+    const int64_t pixels = squarePixels(sizes);
     for (auto _ : state) {
         int x = 0;
         for (int size : sizes) {

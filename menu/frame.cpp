@@ -32,12 +32,14 @@ void fallingLetters() {
     }
 }
 
-// Steps 1 to 7, shared with the key-capture screen.
+// Steps 1 to 7, shared with the key-capture screen. The frame is drawn
+// upright where the display's rows are strided; its caller ends it with
+// endUprightFrame before presenting.
 void drawBackground() {
     if (currentFont != 1) {
         loadFont(1);
     }
-    copySurface(backBuffer, backdrop);
+    beginUprightFrame(backdrop);
     for (int y = 0; y <= 310; y += 10) {
         blit(backBuffer, 0, y, layout.screenWidth, 10, bitmap(bmpMenuTile), 0, 0);
     }
@@ -138,6 +140,7 @@ void drawMenuFrame() {
                   bitmap(bmpMenuHighlight), 25, colourKey, 0, 0);
     }
     drawPageContent();
+    endUprightFrame();
     presentFrame();
 }
 
@@ -158,5 +161,6 @@ void drawCaptureFrame() {
         centredText(at(15), "(when auto-acceleration");
         centredText(at(30), "is disabled)");
     }
+    endUprightFrame();
     presentFrame();
 }

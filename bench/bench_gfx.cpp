@@ -215,12 +215,13 @@ void blendKeyedSdl(benchmark::State& state) {
 
 const int spriteSizes[] = {31, 58, 97, 151, 202};
 
-int64_t scaledPixels() {
-    int64_t n = 0;
-    for (int size : spriteSizes) {
-        n += static_cast<int64_t>(size) * size;
+// Pixels of square sprites of these sizes.
+template <size_t N> int64_t squarePixels(const int (&sizes)[N]) {
+    int64_t pixels = 0;
+    for (int size : sizes) {
+        pixels += static_cast<int64_t>(size) * size;
     }
-    return n;
+    return pixels;
 }
 
 void scaledOurs(benchmark::State& state) {
@@ -232,21 +233,12 @@ void scaledOurs(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * scaledPixels());
+    state.SetItemsProcessed(state.iterations() * squarePixels(spriteSizes));
 }
 
 // Roadside sprites further off, shrunk to the sizes a field of them takes
 // (keyed).
 const int farSizes[] = {13, 17, 20, 24, 32, 43, 62};
-
-// Pixels of square sprites of these sizes.
-template <size_t N> int64_t squarePixels(const int (&sizes)[N]) {
-    int64_t pixels = 0;
-    for (int size : sizes) {
-        pixels += static_cast<int64_t>(size) * size;
-    }
-    return pixels;
-}
 
 void farSpritesOurs(benchmark::State& state) {
     Scene& s = scene();
@@ -293,7 +285,7 @@ void scaledSdl(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     SDL_FreeSurface(sprite);
-    state.SetItemsProcessed(state.iterations() * scaledPixels());
+    state.SetItemsProcessed(state.iterations() * squarePixels(spriteSizes));
 }
 
 // The road of one frame: rows 103..256, each a texture row stretched across

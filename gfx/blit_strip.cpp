@@ -140,6 +140,15 @@ struct StraightRows {
     int32_t count;
     int32_t lastRow;
 
+    // How many rows, from the first, read a row inside the image.
+    int32_t unclamped() const {
+        int32_t inside = count;
+        while (inside > 0 && rows[inside - 1] > lastRow) {
+            --inside;
+        }
+        return inside;
+    }
+
     // The fields in locals: the stores through `to` may alias this struct,
     // which would reload them on every row. Rows two at a time (putTwo)
     // where both read inside the image, the others one by one.
@@ -149,10 +158,7 @@ struct StraightRows {
         const intptr_t w = width;
         const uint8_t* const index = rows;
         const int32_t n = count;
-        int32_t inside = n;
-        while (inside > 0 && index[inside - 1] > lastRow) {
-            --inside;
-        }
+        const int32_t inside = unclamped();
         uint16_t* to = d;
         int32_t i = 0;
         for (; i + 1 < inside; i += 2, to += 2 * step) {
@@ -169,10 +175,7 @@ struct StraightRows {
         const intptr_t w = width;
         const uint8_t* const index = rows;
         const int32_t n = count;
-        int32_t inside = n;
-        while (inside > 0 && index[inside - 1] > lastRow) {
-            --inside;
-        }
+        const int32_t inside = unclamped();
         uint16_t* to = d;
         for (int32_t i = 0; i < inside; ++i, to += step) {
             put(to, from + index[i] * w);

@@ -198,7 +198,8 @@ void raceFrame(benchmark::State& state, const char* device, int environment) {
             presentFrame();
             double t3 = nowUs();
             sims.push_back(t1 - t0 - clock);
-            frames.push_back(t2 - t0 - clock);
+            // Two intervals, each with one reading of the clock inside.
+            frames.push_back((t1 - t0 - clock) + (t2 - t1 - clock));
             presents.push_back(t3 - t2 - clock);
             copies.push_back(copier.timed(clock));
         }

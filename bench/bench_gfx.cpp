@@ -440,19 +440,27 @@ BENCHMARK(presentOurs);
 // (Arg 0) and on the rotated display (Arg 1). No SDL counterpart. ---
 namespace {
 
-struct ShipField {
+// A 240x320 frame of its own, upright or laid out as the rotated display's.
+struct OwnFrame {
     Surface surface{DeferGeometry{}};
     std::vector<uint16_t> store;
-    Image* masks = nullptr;
-    int64_t pixels = 0; // drawn per pass
 
-    explicit ShipField(bool rotated) {
+    // The scene's images first, as the game loads them before its frames.
+    explicit OwnFrame(bool rotated) {
         scene();
         DisplayProperties upright{240, 320, 2, 480, 16, 0x80};
         DisplayProperties turned{240, 320, -640, 2, 16, 0x80};
         setDisplayGeometry(surface, rotated ? turned : upright, 0);
         store.assign(static_cast<size_t>(screenW * screenH), 0x1234);
         surface.pixels = store.data() + (rotated ? 320 * (screenW - 1) : 0);
+    }
+};
+
+struct ShipField : OwnFrame {
+    Image* masks = nullptr;
+    int64_t pixels = 0; // drawn per pass
+
+    explicit ShipField(bool rotated) : OwnFrame(rotated) {
         masks = loadImage(backBuffer, 299);
         for (int w : widths) {
             pixels += static_cast<int64_t>(w) * (w * 44 / 64);
@@ -592,9 +600,7 @@ BENCHMARK(playerShadowOurs)->Arg(0)->Arg(1);
 // the rotated display (Arg 2, 3). No SDL counterpart. ---
 namespace {
 
-struct WallField {
-    Surface surface{DeferGeometry{}};
-    std::vector<uint16_t> store;
+struct WallField : OwnFrame {
     int64_t pixels = 0; // drawn per pass, clipped ones included
 
     struct Strip {
@@ -602,13 +608,7 @@ struct WallField {
     };
     std::vector<Strip> strips;
 
-    explicit WallField(bool rotated) {
-        scene();
-        DisplayProperties upright{240, 320, 2, 480, 16, 0x80};
-        DisplayProperties turned{240, 320, -640, 2, 16, 0x80};
-        setDisplayGeometry(surface, rotated ? turned : upright, 0);
-        store.assign(static_cast<size_t>(screenW * screenH), 0x1234);
-        surface.pixels = store.data() + (rotated ? 320 * (screenW - 1) : 0);
+    explicit WallField(bool rotated) : OwnFrame(rotated) {
         uint32_t seed = 12345;
         auto next = [&seed](int range) {
             seed = seed * 1103515245u + 12345u;

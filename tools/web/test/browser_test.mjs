@@ -300,11 +300,18 @@ test("the live page: taps and keys pick items, a practice race, saves kept acros
     for (const key of ["Escape", "KeyP"]) {
         await page.keyboard.press(key);
         const paused = await waitState(page, `the pause by ${key}`, (s) => s.racePaused === 1);
+        // The page can look while the pause's own frame is shown, before the
+        // game asks for its next message and reads the clock at the pause's
+        // moment; the clock stands still from that reading on.
+        const held = await waitState(page, `the first tick paused by ${key}`,
+                                     (s) => s.racePaused === 1 && s.tick > paused.tick);
+        const ships = (s) => [s.race.playerDistance, s.race.rivalDistance];
+        assert.deepEqual(ships(held), ships(paused), `no ship moves as the pause begins (${key})`);
         await new Promise((r) => setTimeout(r, 700));
         const still = await state(page);
-        const frozen = (s) => [s.racePaused, s.clock, s.race.playerDistance, s.race.rivalDistance];
-        assert.ok(still.tick > paused.tick, "the page's ticks go on");
-        assert.deepEqual(frozen(still), frozen(paused), `nothing moves while paused (${key})`);
+        const frozen = (s) => [s.racePaused, s.clock, ...ships(s)];
+        assert.ok(still.tick > held.tick, "the page's ticks go on");
+        assert.deepEqual(frozen(still), frozen(held), `nothing moves while paused (${key})`);
         const canvas = await page.$("#screen");
         await canvas.screenshot({ path: path.join(shotsDir, `paused-${key}.png`) });
         await page.keyboard.press(key);

@@ -17,20 +17,13 @@
 
 namespace {
 
-class UprightMenu : public raceview::RealBitmaps {
+class UprightMenu : public raceview::UprightSwitch {
   protected:
     MenuStateGuard guard;
 
     void SetUp() override {
-        RealBitmaps::SetUp();
+        UprightSwitch::SetUp();
         clearMenuInput();
-    }
-    void TearDown() override {
-        uprightFrames = true;
-        RealBitmaps::TearDown();
-        platformUseDevice("240x320");
-        initSurfaces();
-        initGraphics(0);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "tests/gfx_fixtures.h"
 
 namespace raceview {
 
@@ -174,6 +175,17 @@ class RealBitmaps : public ::testing::Test {
         }
         ASSERT_NE(residentImages[157], nullptr);
         blit(backdrop, 0, 0, d.width, d.height, residentImages[157], 0, 0);
+    }
+};
+
+// Tests that draw frames both upright and in place: the switch back on and
+// the default device again afterwards.
+class UprightSwitch : public RealBitmaps {
+  protected:
+    void TearDown() override {
+        uprightFrames = true;
+        RealBitmaps::TearDown();
+        gfxtest::restoreDefaults();
     }
 };
 

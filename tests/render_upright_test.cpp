@@ -16,16 +16,7 @@
 
 namespace {
 
-class UprightRace : public raceview::RealBitmaps {
-  protected:
-    void TearDown() override {
-        uprightFrames = true;
-        RealBitmaps::TearDown();
-        platformUseDevice("240x320");
-        initSurfaces();
-        initGraphics(0);
-    }
-};
+class UprightRace : public raceview::UprightSwitch {};
 
 // FNV-1a over the back buffer's block, in memory order.
 uint64_t frameHash() {
